@@ -1,4 +1,5 @@
 #include "builder/Manifest.h"
+#include "builder/TextEncoding.h"
 #include "builder/manifest/ManifestReader.h"
 #include "builder/manifest/Tables.h"
 #include <algorithm>
@@ -65,10 +66,10 @@ bool ParseManifest(const std::string& text, const std::filesystem::path& path, M
                           "not valid TOML: " + std::string(error.description()) });
         return false;
     }
-    size_t before = diagnostics.Items().size();
+    size_t before = diagnostics.ErrorCount();
     ManifestReader reader(manifest, diagnostics);
     ReadTables(reader, root);
-    return diagnostics.Items().size() == before;
+    return diagnostics.ErrorCount() == before;
 }
 
 bool LoadManifest(const std::filesystem::path& path, Manifest& manifest, Diagnostics& diagnostics)
@@ -80,5 +81,11 @@ bool LoadManifest(const std::filesystem::path& path, Manifest& manifest, Diagnos
     }
     std::ostringstream content;
     content << in.rdbuf();
-    return ParseManifest(content.str(), path, manifest, diagnostics);
+    std::string problem;
+    std::optional<std::string> text = DecodeTextFile(content.str(), problem);
+    if (!text) {
+        diagnostics.Add({ path.string(), 0, "", "", "the manifest " + problem });
+        return false;
+    }
+    return ParseManifest(*text, path, manifest, diagnostics);
 }

@@ -27,14 +27,20 @@ void ReadInstallTable(ManifestReader& reader, const toml::table& root)
             std::optional<std::filesystem::path> path = t.SourceFile(key, name);
             if (!path)
                 continue;
-            std::optional<std::string> content = reader.ReadFile(t, key, *path);
-            if (!content)
+            std::optional<std::string> bytes = reader.ReadFile(t, key, *path);
+            if (!bytes)
                 continue;
+            // Editors on Windows save UTF-8 with a byte-order mark, or UTF-16 ("Unicode").
+            std::string problem;
+            std::optional<std::string> content = DecodeTextFile(*bytes, problem);
+            if (!content) {
+                t.Error(key, Quote(name) + " " + problem);
+                continue;
+            }
             if (content->find('\0') != std::string::npos) {
                 t.Error(key, Quote(name) + " holds a zero byte; a text file is expected");
                 continue;
             }
-            std::string problem;
             std::optional<std::string> converted = ToCodePage(*content, reader.CodePage(), problem);
             if (!converted) {
                 t.Error(key, Quote(name) + ": " + problem);
