@@ -1,4 +1,5 @@
 // [files.<group>]: each group's sources and what every file it matches gets.
+#include "builder/manifest/InstalledName.h"
 #include "builder/manifest/ManifestReader.h"
 #include "builder/manifest/Tables.h"
 #include <algorithm>
@@ -25,9 +26,13 @@ void ReadFileGroup(ManifestReader& reader, const std::string& name, const toml::
         std::replace(text.begin(), text.end(), '/', '\\');
         while (!text.empty() && text.back() == '\\')
             text.pop_back();
-        if (!text.empty() && (text[0] == '\\' || text.find(':') != std::string::npos))
-            t.Error("subdir", "must be a relative folder");
+        CheckInstalledName(t, "subdir", text, NameRules::Relative);
         group.subdirectory = text;
+    }
+    // Files the sources match that the group leaves to another group (or out).
+    if (std::optional<std::vector<std::string>> excludes = t.TextList("exclude", false)) {
+        group.excludes = *excludes;
+        group.excludeLine = t.LineOf("exclude");
     }
     if (std::optional<uint64_t> destination = t.Name("destination", DestinationNames(), "destination"))
         group.destination = static_cast<int32_t>(*destination);
@@ -59,6 +64,9 @@ void ReadFileGroup(ManifestReader& reader, const std::string& name, const toml::
             t.Error(one.key, std::string("only the destinations ") + one.where + " use it");
         else
             group.text1 = *text;
+        // A shortcut's name may hold folders ("Tools\Viewer"), made in the Start menu.
+        if (one.allowed && std::string(one.key) == "shortcut")
+            CheckInstalledName(t, one.key, *text, NameRules::Relative);
     }
     if (d == kDestinationFonts && group.text1.empty())
         t.Error("font", "missing: a file installed into the fonts folder needs its font's face name");
@@ -72,8 +80,10 @@ void ReadFileGroup(ManifestReader& reader, const std::string& name, const toml::
         group.arguments = *text;
     if (std::optional<std::string> text = t.Text("workdir"))
         group.workdir = *text;
-    if (std::optional<std::string> text = t.Text("target"))
+    if (std::optional<std::string> text = t.Text("target")) {
+        CheckInstalledName(t, "target", *text, NameRules::TargetPath);
         group.target = *text;
+    }
     bool targetIsPath = group.target.find('\\') != std::string::npos;
     if (d == kDestinationTarget && !targetIsPath)
         t.Error("target", "the destination \"target\" needs a target path with a backslash (such as \"%WinDir%\\\")");

@@ -21,6 +21,10 @@ public:
     {
         m_diagnostics.Add({ m_manifest.path.string(), line, table, field, message });
     }
+    void Warn(int line, const std::string& table, const std::string& field, const std::string& message)
+    {
+        m_diagnostics.Warn({ m_manifest.path.string(), line, table, field, message });
+    }
     int CodePage() const { return m_manifest.layout.codePage; }
     const std::filesystem::path& Directory() const { return m_manifest.directory; }
 

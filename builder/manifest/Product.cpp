@@ -18,8 +18,18 @@ void ReadProductTable(ManifestReader& reader, const toml::table& root)
         s.publisher = ToString(*text);
     if (std::optional<std::string> text = t.Text("version"))
         s.displayVersion = ToString(*text);
-    if (std::optional<std::string> text = t.Text("uninstall_name"))
-        s.uninstallName = ToString(*text);
+    // The Uninstall entry is a registry key of this name (the product's, when none is
+    // given): a backslash would make it a path of keys, and a blank one no key at all, so
+    // the product could never be removed.
+    std::optional<std::string> uninstallName = t.Text("uninstall_name");
+    if (uninstallName) {
+        const std::string& text = *uninstallName;
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            t.Error("uninstall_name", "is blank; leave it out to name the Uninstall entry after the product");
+        else if (text.find('\\') != std::string::npos)
+            t.Error("uninstall_name", Quote(text) + " holds a backslash, which no Uninstall entry's name may hold");
+        s.uninstallName = ToString(text);
+    }
     if (std::optional<std::string> text = t.Text("registry_key"))
         s.productRegistry = ToString(*text);
     std::optional<std::string> masterName = t.Text("master");
@@ -45,5 +55,9 @@ void ReadProductTable(ManifestReader& reader, const toml::table& root)
     }
     if (masterName)
         s.productFlags |= kFlagRequiresMaster;
+    if (!uninstallName && s.Has(kFlagUninstallSupport) && s.productName.Find("\\") >= 0)
+        t.Error("name", Quote(FromString(s.productName)) +
+                            " holds a backslash, and the Uninstall entry is named after the product; give "
+                            "uninstall_name without one");
     t.Finish();
 }

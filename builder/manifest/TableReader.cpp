@@ -86,6 +86,11 @@ void TableReader::Error(const char* key, const std::string& message)
     m_owner.Error(LineOf(key), m_label, key ? key : "", message);
 }
 
+void TableReader::Warn(const char* key, const std::string& message)
+{
+    m_owner.Warn(LineOf(key), m_label, key ? key : "", message);
+}
+
 std::optional<std::string> TableReader::Convert(const char* key, const std::string& utf8)
 {
     if (utf8.find('\0') != std::string::npos) {

@@ -27,6 +27,7 @@ public:
     const toml::node* Node(const char* key);
     int LineOf(const char* key);
     void Error(const char* key, const std::string& message);
+    void Warn(const char* key, const std::string& message);
 
     std::optional<std::string> Text(const char* key, bool convert = true);
     std::optional<int64_t> Integer(const char* key, int64_t minimum, int64_t maximum);
