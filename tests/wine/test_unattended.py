@@ -46,10 +46,13 @@ def messages(result):
 
 def find_report(prefix, title):
     """The text of the run report `title`.log in the prefix's temporary folder, or None."""
+    # Names are compared as Windows compares them: a report that overwrote one whose
+    # name differed in letter case keeps the older name.
     for here, _, names in os.walk(os.path.join(prefix.root, "drive_c")):
-        if title + ".log" in names and os.path.basename(here).lower() == "temp":
-            with open(os.path.join(here, title + ".log"), "rb") as f:
-                return f.read().decode("latin-1")
+        for name in names:
+            if name.lower() == title.lower() + ".log" and os.path.basename(here).lower() == "temp":
+                with open(os.path.join(here, name), "rb") as f:
+                    return f.read().decode("latin-1")
     return None
 
 
@@ -262,6 +265,12 @@ class ExitCodes(bench.WineTestCase):
     def uninstaller(self, p, name, value="QuietUninstallString"):
         return p.registry().value("HKLM\\" + UNINSTALL + "\\" + name, value)
 
+    @staticmethod
+    def run_fresh(p, program, args="", answers=(), timeout=30):
+        """Runs the program with no report left from an earlier run."""
+        clear_reports(p)
+        return p.run(program, args, answers, timeout=timeout)
+
     def check(self, result, code, shown=None, report=None, p=None):
         """The exit code; the message boxes, when given ((caption, text start) pairs); the
         report's first line (title, first line), when given."""
@@ -284,41 +293,42 @@ class ExitCodes(bench.WineTestCase):
         installed = {"0.bin", "1.bin", "2.bin"}
         with bench.Prefix() as p:
             with self.subTest("cancel at the opening question"):
-                result = p.run(std, "", [NO])
+                result = self.run_fresh(p, std, "", [NO])
                 self.check(result, 1602, [("Coded Setup", "This will install Coded")])
                 self.assertEqual(files_under(p, r"C:\Coded"), {})
             with self.subTest("usage error in automatic mode: no box"):
-                clear_reports(p)
-                result = p.run(std, "/a /x")
+                result = self.run_fresh(p, std, "/a /x")
                 # The product's name is not read for a usage error: the report goes by
                 # the program's.
-                self.check(result, 1639, [], ("coded Setup", "coded Setup: refused its command line (exit code 1639)"), p)
+                self.check(result, 1639, [],
+                           ("coded Setup", "coded Setup: refused its command line (exit code 1639)"), p)
                 self.assertIn(USAGE, find_report(p, "coded Setup"))
             with self.subTest("usage error shown"):
-                self.check(p.run(std, "/x"), 1639, [("FATAL ERROR", USAGE)])
+                self.check(self.run_fresh(p, std, "/x"), 1639, [("FATAL ERROR", USAGE)])
             with self.subTest("success"):
-                result = p.run(std, "/a", timeout=bench.scaled(60))
+                result = self.run_fresh(p, std, "/a", timeout=bench.scaled(60))
                 self.check(result, 0, [], ("Coded Setup", "Coded Setup: completed (exit code 0)"), p)
                 self.assertEqual(set(files_under(p, r"C:\Coded")) - {"Uninstall.DAT", "Uninstall.exe"}, installed)
             with self.subTest("uninstall declined"):
-                result = p.run(self.uninstaller(p, "Coded", "UninstallString"), "", [NO], timeout=bench.scaled(60))
+                result = self.run_fresh(p, self.uninstaller(p, "Coded", "UninstallString"), "", [NO],
+                                  timeout=bench.scaled(60))
                 self.check(result, 1602, [("Coded Uninstall", "Do you want to remove Coded")])
                 self.assertTrue(p.exists(r"C:\Coded\0.bin"))
             with self.subTest("uninstall"):
-                result = p.run(self.uninstaller(p, "Coded"), timeout=bench.scaled(60))
+                result = self.run_fresh(p, self.uninstaller(p, "Coded"), timeout=bench.scaled(60))
                 self.check(result, 0, [], ("Coded Uninstall", "Coded Uninstall: completed (exit code 0)"), p)
                 self.assertFalse(p.exists(r"C:\Coded\0.bin"))
                 self.assertTrue(wait_until_gone(p, [r"C:\Coded", SELF_REMOVAL_SCRIPT]))
             with self.subTest("uninstall of a product not installed: its record would have said"):
-                result = p.run(bench.STUB, '/a /u:"Coded"')
+                result = self.run_fresh(p, bench.STUB, '/a /u:"Coded"')
                 self.check(result, 1, [], ("Coded Uninstall", "Coded Uninstall: failed (exit code 1)"), p)
                 self.assertIn("No product named 'Coded' is installed.", find_report(p, "Coded Uninstall"))
             with self.subTest("uninstall refused: a damaged record"):
-                self.check(p.run(std, "/a", timeout=bench.scaled(60)), 0)
+                self.check(self.run_fresh(p, std, "/a", timeout=bench.scaled(60)), 0)
                 command = self.uninstaller(p, "Coded")
                 p.edit_registry("system.reg", "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Coded",
                                 "InstallLocation", "")
-                result = p.run(command, timeout=bench.scaled(60))
+                result = self.run_fresh(p, command, timeout=bench.scaled(60))
                 self.check(result, 1603, [], ("Coded Uninstall", "Coded Uninstall: failed (exit code 1603)"), p)
                 self.assertIn("The uninstall information for Coded is corrupt.", find_report(p, "Coded Uninstall"))
                 self.assertTrue(p.exists(r"C:\Coded\0.bin"))
@@ -327,14 +337,14 @@ class ExitCodes(bench.WineTestCase):
         plain = self.work.make("plain", manifest("Plain", False))
         with bench.Prefix() as p:
             with self.subTest("cancel"):
-                self.check(p.run(plain, "", [NO]), 1, [("Plain Setup", "This will install Plain")])
+                self.check(self.run_fresh(p, plain, "", [NO]), 1, [("Plain Setup", "This will install Plain")])
             with self.subTest("usage error"):
-                self.check(p.run(plain, "/a /x"), 1, [("FATAL ERROR", USAGE)])
+                self.check(self.run_fresh(p, plain, "/a /x"), 1, [("FATAL ERROR", USAGE)])
             with self.subTest("success"):
-                result = p.run(plain, "/a", timeout=bench.scaled(60))
+                result = self.run_fresh(p, plain, "/a", timeout=bench.scaled(60))
                 self.check(result, 1, [], ("Plain Setup", "Plain Setup: completed (exit code 1)"), p)
             with self.subTest("uninstall"):
-                result = p.run(self.uninstaller(p, "Plain"), timeout=bench.scaled(60))
+                result = self.run_fresh(p, self.uninstaller(p, "Plain"), timeout=bench.scaled(60))
                 self.check(result, 1, [], ("Plain Uninstall", "Plain Uninstall: completed (exit code 1)"), p)
                 self.assertFalse(p.exists(r"C:\Plain\0.bin"))
 
@@ -352,7 +362,7 @@ class ExitCodes(bench.WineTestCase):
             p.write(r"C:\bench\holder.txt", "open|A|%s|0\r\nwaitfor|%s|600000\r\n" % (target, release))
             holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
             self.assertTrue(holder.wait_line("open: 0"), holder.lines)
-            result = p.run(setup, "/a", [NO, NO], timeout=bench.scaled(60))
+            result = self.run_fresh(p, setup, "/a", [NO, NO], timeout=bench.scaled(60))
             self.check(result, 3010, [("Held", "Windows must be restarted")],
                        ("Held Setup", "Held Setup: completed; restart Windows to finish (exit code 3010)"), p)
             self.assertEqual(p.read(target), b"old")
