@@ -80,7 +80,20 @@ class Work:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-class Damaged(bench.WineTestCase):
+class WithWork(bench.WineTestCase):
+    """A test class with a scratch folder for its packages."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.work = Work()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.close()
+
+
+class Damaged(WithWork):
     """Damaged copies run with /a: each ends at once as a failure, with exit code 1603
     under standard codes (and no box at all) and 1 without (the corrupt-installer box
     stays there, as the Parts' callers know it), nothing installed, the reason in the
@@ -89,7 +102,6 @@ class Damaged(bench.WineTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.work = Work()
         volumes = '[package]\ncompression = "none"\nvolume_size = 40000\ninstaller_data = 5000\n'
         external = '[package]\ndata = "external"\n'
         cls.packages = {}
@@ -98,10 +110,6 @@ class Damaged(bench.WineTestCase):
             cls.packages[kind] = cls.work.make(kind, manifest("Unattended", standard))
             cls.packages[kind + "-vol"] = cls.work.make(kind + "-vol", manifest("Unattended", standard, volumes))
             cls.packages[kind + "-ext"] = cls.work.make(kind + "-ext", manifest("Unattended", standard, external))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.work.close()
 
     def variant(self, kind, name, damage):
         """A copy of package `kind` with `damage` applied to its bytes (a PeFile), and its
@@ -249,18 +257,10 @@ class Damaged(bench.WineTestCase):
                     self.assertEqual(files_under(p, r"C:\Asked"), {})
 
 
-class ExitCodes(bench.WineTestCase):
+class ExitCodes(WithWork):
     """The exit codes of the installer and its uninstaller, in the order a product lives
-    through them, with standard codes and without."""
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.work = Work()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.work.close()
+    through them, with standard codes and without. (3010, a restart needed and not
+    made, is test_finish's restart question.)"""
 
     def uninstaller(self, p, name, value="QuietUninstallString"):
         return p.registry().value("HKLM\\" + UNINSTALL + "\\" + name, value)
@@ -347,27 +347,6 @@ class ExitCodes(bench.WineTestCase):
                 result = self.run_fresh(p, self.uninstaller(p, "Plain"), timeout=bench.scaled(60))
                 self.check(result, 1, [], ("Plain Uninstall", "Plain Uninstall: completed (exit code 1)"), p)
                 self.assertFalse(p.exists(r"C:\Plain\0.bin"))
-
-    def test_restart_required_and_not_made(self):
-        """A file in use waits for the next start of Windows; the restart question is
-        answered No: done, restart needed."""
-        held = manifest("Held", True).replace('"NoSuccessMessage"]', '"NoSuccessMessage", "AskRestartInAutomatic"]')
-        held = held.replace('source = "*.bin"', 'source = "*.bin"\ndestination = "install-versioned"')
-        setup = self.work.make("held", held)
-        target = r"C:\Held\0.bin"
-        release = r"C:\bench\release.txt"
-        with bench.Prefix("winxp") as p:
-            p.write(target, "old")
-            os.utime(p.host_path(target), (0, 0))
-            p.write(r"C:\bench\holder.txt", "open|A|%s|0\r\nwaitfor|%s|600000\r\n" % (target, release))
-            holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
-            self.assertTrue(holder.wait_line("open: 0"), holder.lines)
-            result = self.run_fresh(p, setup, "/a", [NO, NO], timeout=bench.scaled(60))
-            self.check(result, 3010, [("Held", "Windows must be restarted")],
-                       ("Held Setup", "Held Setup: completed; restart Windows to finish (exit code 3010)"), p)
-            self.assertEqual(p.read(target), b"old")
-            p.write(release, "")
-            self.assertEqual(holder.wait(timeout=bench.scaled(60)), 0)
 
 
 if __name__ == "__main__":
