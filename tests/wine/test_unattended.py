@@ -211,6 +211,21 @@ class Damaged(WithWork):
                             self.assertIn("2.QOX", report)
             self.assertFalse(p.registry().has_key("HKLM\\" + UNINSTALL + "\\Unattended"))
 
+    def test_unreadable_package_reports_under_its_file_name(self):
+        """A header damaged before the settings are read cannot tell that its package asked
+        for standard exit codes: the run ends as one without them does, box and exit code
+        1, and the report, with no product name to go by, takes the installer's file
+        name."""
+        with bench.Prefix() as p:
+            result, _, target = self.run_damaged(p, "std", "settings length",
+                                                 self.flip_header("settings_length", 0x01000000))
+            self.assertFalse(result.timed_out, result)
+            self.assertEqual((result.exit_code, messages(result)), (1, [("FATAL ERROR", CORRUPT + "22")]))
+            report = find_report(p, "std Setup")
+            self.assertIsNotNone(report)
+            self.assertTrue(report.startswith("std Setup: failed (exit code 1)\r\n" + CORRUPT + "22"), report)
+            self.assertEqual(files_under(p, target), {})
+
     def test_report_on_standard_error(self):
         """Started with a standard error, as a deployment tool that captures it starts a
         program: the report is written there too."""
