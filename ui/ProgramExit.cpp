@@ -24,28 +24,30 @@ struct RunState {
 
 RunState s_run;
 
+bool WriteTo(HANDLE handle, const String& text)
+{
+    DWORD written = 0;
+    return handle && handle != INVALID_HANDLE_VALUE &&
+           WriteFile(handle, text.Text(), static_cast<DWORD>(text.Length()), &written, nullptr);
+}
+
 // Standard error when the program was given one (redirected, or captured by the tool
 // that started it); otherwise the console of the program that started this one. A
-// program of the GUI subsystem has no console of its own, and systems before XP lack
-// AttachConsole: there the file alone tells.
+// program of the GUI subsystem has no console of its own, and may inherit console
+// handles it cannot write to: a refused write tries the console too. Systems before XP
+// lack AttachConsole: there the file alone tells.
 void WriteToStandardError(const String& text)
 {
-    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    KernelHandle console;
-    if (!error || error == INVALID_HANDLE_VALUE) {
-        void* attach = nullptr;
-        if (!LoadRuntimeFunction("kernel32.dll", "AttachConsole", attach) ||
-            !reinterpret_cast<BOOL(WINAPI*)(DWORD)>(attach)(static_cast<DWORD>(-1))) // ATTACH_PARENT_PROCESS
-            return;
-        console = KernelHandle(CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr));
-        if (!console)
-            return;
-        error = console.Get();
-    }
-    DWORD written = 0;
-    // Nobody to tell when standard error refuses the text: the file still has it.
-    (void)WriteFile(error, text.Text(), static_cast<DWORD>(text.Length()), &written, nullptr);
+    if (WriteTo(GetStdHandle(STD_ERROR_HANDLE), text))
+        return;
+    void* attach = nullptr;
+    if (!LoadRuntimeFunction("kernel32.dll", "AttachConsole", attach) ||
+        !reinterpret_cast<BOOL(WINAPI*)(DWORD)>(attach)(static_cast<DWORD>(-1))) // ATTACH_PARENT_PROCESS
+        return;
+    KernelHandle console(CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+    // Nobody to tell when the console refuses the text too: the file still has it.
+    (void)WriteTo(console.Get(), text);
 }
 
 void WriteRunReport(RunOutcome outcome)
