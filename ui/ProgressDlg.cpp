@@ -1,6 +1,7 @@
 #include "ui/ProgressDlg.h"
 #include "ui/DialogIds.h"
 #include "ui/DialogSupport.h"
+#include "system/RuntimeLoader.h"
 #include "ui/MessagePump.h"
 #include <commctrl.h>
 
@@ -10,6 +11,20 @@ constexpr int kCancelText = 49;
 constexpr DialogText kInstallTexts[] = { { 0, 54 }, { kIdLabel, 39 }, { kIdCancel, kCancelText } };
 constexpr DialogText kUninstallTexts[] = { { 0, 55 }, { kIdLabel, 71 }, { kIdCancel, kCancelText } };
 constexpr DWORD kPumpInterval = 50;
+
+// The bar's window class is the common controls'. Their library is loaded from the
+// system folder, once, rather than imported: Windows would look for it beside the
+// installer first. Without it there is no bar.
+void LoadCommonControls()
+{
+    static bool s_loaded;
+    if (s_loaded)
+        return;
+    s_loaded = true;
+    void* initialise;
+    if (LoadRuntimeFunction("comctl32.dll", "InitCommonControls", initialise))
+        reinterpret_cast<void(WINAPI*)()>(initialise)();
+}
 
 }
 
@@ -22,6 +37,7 @@ bool ProgressDlg::Create(HWND owner, const TextSource& texts, int language, bool
     m_texts = &texts;
     m_language = language;
     m_uninstalling = uninstalling;
+    LoadCommonControls();
     m_dialog = CreateDialogParamA(GetModuleHandleA(nullptr), kProgressDlg, owner, Procedure,
                                   reinterpret_cast<LPARAM>(this));
     return m_dialog != nullptr;
