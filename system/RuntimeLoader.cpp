@@ -3,6 +3,7 @@
 #include "system/Path.h"
 #include "system/SystemPaths.h"
 #include <cstdint>
+#include <cstring>
 
 // The libraries that provided a function, released by FreeLoadedLibraries. They are
 // kept as plain handles (the vector of pointers is one the program has anyway) and go
@@ -63,7 +64,23 @@ void FreeLoadedLibraries()
     s_loadedLibraries.Clear();
 }
 
-bool RestrictLibrarySearch()
+// What Windows' own libraries load by bare name into this program, each after what it
+// imports: the desktop composition (Vista on), the base cryptography (7 on) and the
+// visual styles (XP on), which the common controls load at their first use (Wine's
+// loader looks for such a delayed import in the program's folder first, whatever the
+// restriction). A Windows without one skips it.
+static const char kPreloaded[] = "dwmapi.dll\0cryptbase.dll\0uxtheme.dll\0";
+
+static void PreloadSystemLibraries()
+{
+    for (const char* name = kPreloaded; *name; name += strlen(name) + 1) {
+        LoadedModule module = LoadSystemLibrary(name);
+        if (module)
+            KeepLoaded(module);
+    }
+}
+
+static bool RestrictSearchOrder()
 {
     // kernel32 is in every process already: asking for its handle loads nothing.
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
@@ -80,6 +97,13 @@ bool RestrictLibrarySearch()
     auto setDirectory =
         reinterpret_cast<SetDirectoryFunction>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA")));
     return setDirectory && setDirectory("");
+}
+
+bool RestrictLibrarySearch()
+{
+    bool restricted = RestrictSearchOrder();
+    PreloadSystemLibraries();
+    return restricted;
 }
 
 LoadedModule LoadInstalledLibrary(const char* path)

@@ -36,8 +36,11 @@ void FreeLoadedLibraries();
 // alone where Windows offers it (SetDefaultDllDirectories: Windows 8 on, Vista and 7 with
 // their update), else everything but the current folder (SetDllDirectoryA(""), from XP
 // SP1; this one is passed on to the programs the process starts). Windows 9x, NT 4 and
-// 2000 have neither and keep their order. The program calls it first thing. True when
-// the search was restricted.
+// 2000 have neither and keep their order. Then it loads from the system folder the
+// libraries that Windows' own libraries load by their bare names into a program that
+// shows windows (the visual styles and what they use): once loaded, a library is taken
+// by its name, so even where the program's folder is still searched first, a copy
+// there is not. The program calls it first thing. True when the search was restricted.
 bool RestrictLibrarySearch();
 
 // Loads a library the package installed (a COM server) from its full path. The libraries
