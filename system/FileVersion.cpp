@@ -17,6 +17,7 @@ static void* s_versionQuery;
 static bool LoadVersionFunctions()
 {
     static bool s_loaded = false;
+    static bool s_found = false;
     if (!s_loaded) {
         s_loaded = true;
         static const RuntimeFunction kTable[] = {
@@ -25,9 +26,9 @@ static bool LoadVersionFunctions()
             {"VerQueryValueA", &s_versionQuery, false},
             {nullptr, nullptr, false},
         };
-        (void)LoadRuntimeTable("version.dll", kTable);
+        s_found = LoadRuntimeTable("version.dll", kTable);
     }
-    return s_versionSize && s_versionInfo && s_versionQuery;
+    return s_found;
 }
 
 bool ReadVersionBlock(const char* path, String& block)
@@ -53,7 +54,7 @@ static bool QueryBlock(String& block, const char* query, const void*& answer, UI
     void* found = nullptr;
     length = 0;
     // A block is filled only once the functions were found.
-    if (block.IsEmpty() || !LoadVersionFunctions() ||
+    if (block.IsEmpty() || !s_versionQuery ||
         !reinterpret_cast<VersionQueryFunction>(s_versionQuery)(block.Buffer(), query, &found, &length) || !found)
         return false;
     answer = found;

@@ -1,7 +1,7 @@
 #include "ui/ProgressDlg.h"
+#include "system/RuntimeLoader.h"
 #include "ui/DialogIds.h"
 #include "ui/DialogSupport.h"
-#include "system/RuntimeLoader.h"
 #include "ui/MessagePump.h"
 #include <commctrl.h>
 
@@ -13,14 +13,10 @@ constexpr DialogText kUninstallTexts[] = { { 0, 55 }, { kIdLabel, 71 }, { kIdCan
 constexpr DWORD kPumpInterval = 50;
 
 // The bar's window class is the common controls'. Their library is loaded from the
-// system folder, once, rather than imported: Windows would look for it beside the
-// installer first. Without it there is no bar.
+// system folder rather than imported: Windows would look for it beside the installer
+// first. Without it there is no bar.
 void LoadCommonControls()
 {
-    static bool s_loaded;
-    if (s_loaded)
-        return;
-    s_loaded = true;
     void* initialise;
     if (LoadRuntimeFunction("comctl32.dll", "InitCommonControls", initialise))
         reinterpret_cast<void(WINAPI*)()>(initialise)();
