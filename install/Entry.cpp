@@ -8,6 +8,7 @@
 #include "install/InstallerState.h"
 #include "system/Path.h"
 #include "system/RegistryKey.h"
+#include "system/RuntimeLoader.h"
 #include "system/SystemError.h"
 #include "system/SystemPaths.h"
 #include "ui/ProgramExit.h"
@@ -44,6 +45,11 @@ static void StopOnFatal(const char* text)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineText, int)
 {
+    // Before anything loads a library: where Windows lets it, a library named without a
+    // folder comes from the system folder from here on, never from the folder the
+    // installer (or the uninstaller, in the product's folder) was started from.
+    (void)RestrictLibrarySearch();
+
     FatalHooks hooks;
     hooks.stop = StopOnFatal;
     SetFatalHooks(hooks);
