@@ -37,6 +37,8 @@ void ReadProductTable(ManifestReader& reader, const toml::table& root)
         s.masterName = ToString(*masterName);
     if (std::optional<uint64_t> mask = t.Names("excluded_windows", WindowsVersionNames(), "Windows version"))
         s.excludedVersions = static_cast<int32_t>(*mask);
+    if (std::optional<uint64_t> codes = t.Name("exit_codes", ExitCodeNames(), "exit codes"))
+        s.productFlags |= *codes;
 
     if (std::optional<std::vector<std::string>> names = t.TextList("flags", false)) {
         std::vector<std::string> known;
