@@ -223,10 +223,15 @@ bool CollectFiles(const Manifest& manifest, std::vector<PackedFile>& files, Diag
         if (!group.excludes.empty() && leftOut == 0)
             diagnostics.Warn({ file, group.excludeLine, label, "exclude", "leaves out no file of the group's sources" });
         bool rename = !group.target.empty() && group.target.find('\\') == std::string::npos;
-        if (rename && files.size() - first > 1)
+        if (rename && files.size() - first > 1) {
             diagnostics.Add({ file, group.line, label, "target",
                               "renames every file of the group to \"" + group.target + "\", but the group has " +
                                   std::to_string(files.size() - first) + " files" });
+            // Its files would all land on the one name; that is this error, not one more
+            // for each of them.
+            files.resize(first);
+            groups.resize(first);
+        }
     }
     CheckInstalledPaths(manifest, files, groups, diagnostics);
 

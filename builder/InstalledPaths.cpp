@@ -44,7 +44,9 @@ std::string LastPart(const std::string& name)
 
 std::string Joined(const std::string& folder, const std::string& name)
 {
-    return folder.empty() ? name : folder + "\\" + name;
+    if (folder.empty() || name.empty())
+        return folder + name;
+    return folder + "\\" + name;
 }
 
 std::string Printable(const std::string& codePageText, int codePage)

@@ -140,8 +140,10 @@ TEST_F(BuildCommand, NotATerminalGetsOneSummaryLine)
 TEST_F(BuildCommand, SummaryRatioOfASmallInputIsItsOwn)
 {
     fs::remove(m_directory / "files/a.txt");
-    std::ofstream(m_directory / "files/b.txt") << "A small product's only file, of a hundred and fifty-one bytes: "
-                                                 "enough to see that its ratio is a ratio of its own bytes.....";
+    std::string text = "A small product's only file, of a hundred and fifty-one bytes: "
+                       "enough to see that its ratio is a ratio of its own bytes";
+    text.resize(151, '.');
+    std::ofstream(m_directory / "files/b.txt") << text;
     ASSERT_EQ(fs::file_size(m_directory / "files/b.txt"), 151u);
     ASSERT_EQ(Build(""), 0) << m_err;
     std::smatch match;
