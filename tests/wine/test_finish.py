@@ -59,10 +59,9 @@ class RoundTrip(bench.WineTestCase):
     """The example installed in automatic mode and uninstalled with the command its entry
     names: afterwards the prefix is as it was, files and registry alike."""
 
-    # Kept on purpose: the publisher's folder under Program Files, made on the way to the
-    # install directory. The installer lists only the directories it installs into, so
-    # that a folder other products of the publisher may share is never taken away.
-    KEPT = ["+ Program Files\\Quox Examples"]
+    # Nothing: the publisher's folder under Program Files, made on the way to the install
+    # directory, is listed in the record and goes once it is empty.
+    KEPT = []
 
     def round_trip(self, version):
         install_dir = r"C:\Program Files\Quox Examples\Hello Notes"

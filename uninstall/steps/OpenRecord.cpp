@@ -77,12 +77,18 @@ String UnsoundPlace(const UninstallEntry& e)
 // Anything else the entry names is not the product's to delete.
 String RecordedUninstaller(const Uninstaller& u)
 {
-    String path = UninstallerOfCommand(u.entry.uninstallString);
+    // An entry without the command (one edited by hand) still has its uninstaller in the
+    // uninstall directory: this program, when it runs from there.
+    const String& command = u.entry.uninstallString;
+    String path = IsBlank(command) ? ProgramFile() : UninstallerOfCommand(command);
     if (!IsSoundRecordPath(path))
         return String();
     String full = FullPathName(path);
-    if (SameDirectory(DirectoryPart(full), FullPathName(u.uninstallDir)) || SameDirectory(full, ProgramFile()) ||
-        SameDirectory(ShortName(full), ShortName(ProgramFile())))
+    if (SameDirectory(DirectoryPart(full), FullPathName(u.uninstallDir)))
+        return full;
+    // The entry names this program: an uninstaller copied out of the product's folder.
+    const String& self = ProgramFile();
+    if (!IsBlank(command) && (SameDirectory(full, self) || SameDirectory(ShortName(full), ShortName(self))))
         return full;
     return String();
 }
