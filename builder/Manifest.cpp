@@ -511,7 +511,7 @@ void ManifestReader::ReadProduct(TableReader& t)
         s.productRegistry = ToString(*text);
         if (const char* problem = ProductKeyProblem(s.productRegistry))
             t.Error("registry_key", "\"Software\\" + *text + "\" " + problem +
-                                        ": the uninstaller would delete it with everything in it");
+                                        " (the uninstaller deletes the product's key with everything in it)");
     }
     if ((m_masterName = t.Text("master")))
         s.masterName = ToString(*m_masterName);

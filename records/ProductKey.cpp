@@ -47,7 +47,7 @@ const char* ProductKeyProblem(const String& key)
     for (int32_t i = 0; i <= path.Length(); ++i) {
         char c = i < path.Length() ? path.CharAt(i) : '\\';
         if (static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?')
-            return "holds a wildcard or a control character";
+            return "holds a wildcard or control character";
         if (c != '\\')
             continue;
         String part = path.Mid(start, i - start);
@@ -59,9 +59,9 @@ const char* ProductKeyProblem(const String& key)
         start = i + 1;
     }
     if (IsOneOf(first, kSystemKeys, sizeof kSystemKeys / sizeof kSystemKeys[0]))
-        return "lies in a key of the system, which holds other software's settings";
+        return "lies in a key of the system";
     if (parts == 1 && IsOneOf(first, kVendorKeys, sizeof kVendorKeys / sizeof kVendorKeys[0]))
-        return "is a whole vendor's key, which holds its other products' settings";
+        return "is a whole vendor's key";
     return nullptr;
 }
 

@@ -13,8 +13,10 @@ constexpr const char* kScriptPath = "c:\\delunins.bat";
 // ten, as neither command interpreter of the 9x family can count or sleep otherwise. A
 // program ends within a few of them; a copy that never goes (held by another program,
 // on a read-only medium) ends the wait after a thousand.
-constexpr const char* kCounters[] = { "QUOXA", "QUOXB", "QUOXC" };
-constexpr const char* kTen = "xxxxxxxxxx";
+constexpr const char* kCountTries = "set QUOXA=%QUOXA%x\r\nif not \"%QUOXA%\"==\"xxxxxxxxxx\" goto Repeat\r\nset QUOXA=\r\n"
+                                    "set QUOXB=%QUOXB%x\r\nif not \"%QUOXB%\"==\"xxxxxxxxxx\" goto Repeat\r\nset QUOXB=\r\n"
+                                    "set QUOXC=%QUOXC%x\r\nif not \"%QUOXC%\"==\"xxxxxxxxxx\" goto Repeat\r\n"
+                                    ":Gone\r\n";
 
 // A path as a batch line takes it: in double quotes, with its percent signs doubled so
 // that the interpreter does not read them as variables.
@@ -30,11 +32,7 @@ void AppendDeletion(String& script, const String& file)
 {
     String quoted = BatchPath(file);
     script.AppendFormat(":Repeat\r\ndel %s\r\nif not exist %s goto Gone\r\n", quoted.Text(), quoted.Text());
-    for (const char* counter : kCounters) {
-        script.AppendFormat("set %s=%%%s%%x\r\nif not \"%%%s%%\"==\"%s\" goto Repeat\r\nset %s=\r\n", counter, counter,
-                            counter, kTen, counter);
-    }
-    script += ":Gone\r\n";
+    script += kCountTries;
 }
 
 }
@@ -48,18 +46,12 @@ bool RemoveSelf(const ProductPlace& place)
                               FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         AppendDeletion(script, place.uninstaller);
     }
-    // Innermost first: each folder holds the ones before it.
-    Vector<String> folders;
+    // Innermost first: each folder holds the shorter ones. A folder named twice is
+    // removed by the first "rd" and only fails the second.
+    Vector<String> folders(place.folders);
     if (!place.uninstallDir.IsEmpty())
         folders.Append(place.uninstallDir);
     folders.Append(place.installDir);
-    for (const String& folder : place.folders) {
-        bool listed = false;
-        for (const String& other : folders)
-            listed = listed || SameDirectory(other, folder);
-        if (!listed)
-            folders.Append(folder);
-    }
     for (int32_t count = folders.Count(); count > 0; --count) {
         int32_t longest = 0;
         for (int32_t i = 1; i < count; ++i) {

@@ -84,6 +84,6 @@ bool Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& 
     if (!u.entry.uninstallSubdir.IsEmpty())
         place.uninstallDir = u.uninstallDir;
     place.uninstaller = u.uninstaller;
-    place.folders = u.laterFolders;
+    place.folders = static_cast<Vector<String>&&>(u.laterFolders);
     return true;
 }

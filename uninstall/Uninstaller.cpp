@@ -135,11 +135,6 @@ void Uninstaller::Note(const String& what, const char* why)
 {
     if (notes.Length() >= kMostNotes)
         return;
-    // A damaged line may be long, or hold anything: the note shows its start.
-    String shown = what.Mid(0, 200);
-    for (int32_t i = 0; i < shown.Length(); ++i) {
-        if (static_cast<unsigned char>(shown.CharAt(i)) < 0x20)
-            shown.At(i) = '?';
-    }
-    notes.AppendFormat("%s (%s)\r\n", shown.Text(), why);
+    // A damaged line may be long: the note shows its start.
+    notes.AppendFormat("%.200s (%s)\r\n", what.Text(), why);
 }

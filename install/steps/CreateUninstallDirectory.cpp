@@ -17,13 +17,12 @@
 
 namespace {
 
-// The previous installation of this product had its record at `subdir` below the
-// same install directory.
+// The previous installation of this product had its record at `subdir` below this
+// install directory (a reinstall installs into the previous location).
 bool WasHere(const InstallerState& state, const String& subdir)
 {
     const PreviousInstallation& previous = state.previous;
-    return previous.reinstall && SameDirectory(previous.location, state.installDir) &&
-           SameDirectory(JoinPath(previous.location, previous.uninstallSubdir), JoinPath(state.installDir, subdir));
+    return previous.reinstall && previous.uninstallSubdir.Compare(subdir, false) == 0;
 }
 
 // The uninstall directory holds the record or the uninstaller of a product other than

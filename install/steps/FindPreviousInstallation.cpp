@@ -17,15 +17,19 @@ StepResult FindPreviousInstallation(InstallerState& state, InstallLog&)
     using namespace UninstallValueName;
     PreviousInstallation& previous = state.previous;
     previous.found = true;
-    previous.location = key.ReadText(kInstallLocation);
-    previous.displayVersion = key.ReadText(kDisplayVersion);
-    previous.sharedFiles = key.ReadText(kSharedFiles);
-    previous.uninstallSubdir = key.ReadText(kUninstallSubdir);
-    previous.productFonts = key.ReadText(kProductFonts);
-    previous.productRegistry = key.ReadText(kProductRegistry);
+    struct Field {
+        const char* name;
+        String* text;
+    };
+    const Field fields[] = {
+        { kInstallLocation, &previous.location },          { kDisplayVersion, &previous.displayVersion },
+        { kSharedFiles, &previous.sharedFiles },           { kUninstallSubdir, &previous.uninstallSubdir },
+        { kProductFonts, &previous.productFonts },         { kProductRegistry, &previous.productRegistry },
+        { kCreatedMachineKey, &previous.createdKeys[0] }, { kCreatedUserKey, &previous.createdKeys[1] },
+    };
+    for (const Field& field : fields)
+        *field.text = key.ReadText(field.name);
     previous.knowsCreatedKeys = key.ValueExists(kCreatedMachineKey) && key.ValueExists(kCreatedUserKey);
-    previous.createdKeys[0] = key.ReadText(kCreatedMachineKey);
-    previous.createdKeys[1] = key.ReadText(kCreatedUserKey);
     // A product whose folder is gone has nothing left to reinstall over.
     if (previous.location.IsEmpty() || !DirectoryExists(previous.location))
         previous.location.Clear();

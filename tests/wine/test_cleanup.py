@@ -481,9 +481,9 @@ class HostileRecords(bench.WineTestCase):
             self.assertEqual(registry.value(HKLM + SHARED_DLLS, r"C:\Victim\victim.dll"), 1)
             self.assertTrue(registry.value(HKLM + r"Software\Microsoft\Windows\CurrentVersion", "ProgramFilesDir"))
             logs = temporary_logs(p)
-            self.assertIn("!QuoxVictim.Key (a line of Uninstall.DAT that the installer does not write)",
+            self.assertIn("!QuoxVictim.Key (not a line the installer writes)",
                           logs.get("Hostile 1 Uninstall.LOG", ""))
-            self.assertIn(r"HKEY_LOCAL_MACHINE\Software\Microsoft (lies in a key of the system",
+            self.assertIn(r"HKEY_LOCAL_MACHINE\Software\Microsoft (lies in a key of the system)",
                           logs.get("Hostile 5 Uninstall.LOG", ""))
 
 

@@ -64,11 +64,15 @@ bool Refuse(Uninstaller& u, const char* format, const String& name, const String
 // so a ".." or a wildcard in them could point the removal anywhere.
 String UnsoundPlace(const UninstallEntry& e)
 {
+    const char* name = nullptr;
+    const String* value = &e.installLocation;
+    if (!IsSoundRecordPath(*value) && !IsDriveRoot(*value))
+        name = UninstallValueName::kInstallLocation;
+    else if (!IsSoundSubfolder(*(value = &e.uninstallSubdir)))
+        name = UninstallValueName::kUninstallSubdir;
     String detail;
-    if (!IsSoundRecordPath(e.installLocation) && !IsDriveRoot(e.installLocation))
-        detail.Format("\r\n\r\n%s: %s", UninstallValueName::kInstallLocation, e.installLocation.Text());
-    else if (!IsSoundSubfolder(e.uninstallSubdir))
-        detail.Format("\r\n\r\n%s: %s", UninstallValueName::kUninstallSubdir, e.uninstallSubdir.Text());
+    if (name)
+        detail.Format("\r\n\r\n%s: %s", name, value->Text());
     return detail;
 }
 
@@ -147,7 +151,7 @@ bool OpenRecord(Uninstaller& u)
     ShowBackground(u);
     (void)ReadUninstallFile(text, u.record);
     for (const String& line : u.record.refused)
-        u.Note(line, "a line of Uninstall.DAT that the installer does not write");
+        u.Note(line, "not a line the installer writes");
     u.uninstaller = RecordedUninstaller(u);
     return true;
 }

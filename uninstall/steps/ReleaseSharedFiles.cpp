@@ -33,12 +33,12 @@ void UnregisterServer(const String& path)
 void Release(Uninstaller& u, RegistryKey& counts, const String& path, char marker)
 {
     if (!IsSoundRecordPath(path)) {
-        u.Note(path, "a shared file the record names by no full path");
+        u.Note(path, "not a full path");
         return;
     }
     if (!counts.ValueExists(path.Text())) {
         if (marker != kSharedMarkerKeep && FileAttributes(path.Text()) != -1)
-            u.Note(path, "a shared file without a count, which other programs may use");
+            u.Note(path, "no count: other programs may use it");
         return;
     }
     uint32_t count = static_cast<uint32_t>(counts.ReadNumber(path.Text(), 0));

@@ -33,7 +33,7 @@ bool RemoveFiles(Uninstaller& u)
         // A line that names a folder of the system (or the install directory) is not a
         // file the installation made: it stays, and nothing is tried again later.
         if (u.IsKeptDirectory(item.path)) {
-            u.Note(item.path, "a folder of the system, listed as a file");
+            u.Note(item.path, "a folder of the system");
             continue;
         }
         u.errors.AppendFormat("%s %s\r\n", u.Message(58).Text(), item.path.Text());

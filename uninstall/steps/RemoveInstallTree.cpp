@@ -42,7 +42,7 @@ bool RemoveInstallTree(Uninstaller& u)
     if (!u.Has(kFlagRemoveInstallDirTree) || !u.errors.IsEmpty() || u.HoldsSystemFolder(u.InstallDir()))
         return true;
     if (HoldsAnotherRecord(u.InstallDir(), JoinPath(u.uninstallDir, kUninstallFileName), 0)) {
-        u.Note(u.InstallDir(), "it holds another product's uninstall record");
+        u.Note(u.InstallDir(), "holds another product's record");
         return true;
     }
     (void)DeleteTree(u.InstallDir());

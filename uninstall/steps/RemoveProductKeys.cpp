@@ -61,10 +61,10 @@ void RemoveCreatedKey(Uninstaller& u, int root, const String& key)
         return;
     }
     if (!IsKeyOrParent(created, key) || ProductKeyProblem(created)) {
-        NoteKey(u, root, created, "a key the record names as the product's, which is not its key");
+        NoteKey(u, root, created, "not a parent of the product's key");
         return;
     }
-    (void)RegistryKey::DeleteProductKey(TrimmedProductKey(created).Text(), root == 1);
+    (void)RegistryKey::DeleteKeyAt(kRoots[root], "Software", TrimmedProductKey(created).Text());
 }
 
 }

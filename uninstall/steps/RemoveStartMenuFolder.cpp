@@ -14,7 +14,7 @@ bool RemoveStartMenuFolder(Uninstaller& u)
     if (IsBlank(group))
         return true;
     if (!IsSoundSubfolder(group)) {
-        u.Note(group, "a Start Menu folder the record names by no folder name");
+        u.Note(group, "not a folder name");
         return true;
     }
     String programs = FolderPath(u.entry.shortcutMode == 1 ? SystemFolder::CommonPrograms : SystemFolder::Programs);

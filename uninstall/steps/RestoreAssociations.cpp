@@ -45,7 +45,8 @@ void Restore(const FileAssociation& association, const String& backupName)
     // An icon is put back, not deleted, unless the installer made its key (it marks it
     // with an empty backup): otherwise the type keeps the key, and so stays.
     if (key.OpenBelow("DefaultIcon", RegistryKey::kExistingOnly)) {
-        bool made = key.ValueExists(backupName.Text()) && IsBlank(key.ReadText(backupName.Text()));
+        // A missing backup reads as the non-blank default.
+        bool made = IsBlank(key.ReadText(backupName.Text(), "-"));
         if (!made)
             (void)RestoreDefault(key, backupName);
         made = made && key.SubKeyCount() == 0 && key.ValueCount() <= 2;
