@@ -19,9 +19,9 @@ struct PathCase {
     bool subfolder;   // IsSoundSubfolder
 };
 
-class RecordPaths : public testing::TestWithParam<PathCase> {};
+class RecordPathSoundness : public testing::TestWithParam<PathCase> {};
 
-TEST_P(RecordPaths, Soundness)
+TEST_P(RecordPathSoundness, Cases)
 {
     const PathCase& c = GetParam();
     String path(c.path.data(), static_cast<int32_t>(c.path.size()));
@@ -29,7 +29,7 @@ TEST_P(RecordPaths, Soundness)
     EXPECT_EQ(IsSoundSubfolder(path), c.subfolder);
 }
 
-INSTANTIATE_TEST_SUITE_P(, RecordPaths,
+INSTANTIATE_TEST_SUITE_P(, RecordPathSoundness,
     testing::Values(
         PathCase{ "DrivePath", "C:\\Program Files\\Quox\\a.dll", true, false },
         PathCase{ "OneTrailingBackslash", "C:\\App\\Data\\", true, false },
@@ -111,14 +111,14 @@ struct KeyCase {
     bool refused;
 };
 
-class ProductKeys : public testing::TestWithParam<KeyCase> {};
+class ProductKeyRefusal : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(ProductKeys, Refusal)
+TEST_P(ProductKeyRefusal, Cases)
 {
     EXPECT_EQ(ProductKeyProblem(String(GetParam().key)) != nullptr, GetParam().refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ProductKeys,
+INSTANTIATE_TEST_SUITE_P(, ProductKeyRefusal,
     testing::Values(
         KeyCase{ "VendorAndProduct", "Quox Vendor\\Demo", false },
         KeyCase{ "OwnVendorAlone", "Quox Vendor", false },

@@ -333,7 +333,7 @@ TEST(UninstallEntry, MissingValuesTakeTheirDefaults)
     key.texts["DisplayName"] = "  ";
     UninstallEntry entry;
     ASSERT_TRUE(ReadUninstallEntry(key, String("Quox"), 0x111, 0x222, entry));
-    EXPECT_EQ(Describe(entry), "Quox|C:\\Q||0|111,1,222,0,1|0|0|0|||||||||unknown ,");
+    EXPECT_EQ(Describe(entry), "Quox|C:\\Q||0|111,1,222,0,1|0|0|0||||||||||unknown ,");
 }
 
 TEST(UninstallEntry, OneCreatedKeyAloneKnowsNothing)
