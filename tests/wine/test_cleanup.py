@@ -9,8 +9,6 @@ be deleted; records that name what the installer never would; and the publisher'
 folder, which goes with the product unless it holds something else."""
 
 import os
-import shutil
-import tempfile
 
 import bench
 import package
@@ -27,19 +25,11 @@ COMMON_FILES = r"C:\Program Files\Common Files"
 GUID = "{7B2F3C4D-5E6F-4071-8293-A4B5C6D7E8F9}"
 
 
-class Work:
-    """A scratch directory for the packages of one test."""
-
-    def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="quox-cleanup-", dir=bench.BENCH_DIR)
-
-    def package(self, name, manifest, files):
-        directory = os.path.join(self.path, name)
-        os.makedirs(directory, exist_ok=True)
-        return package.make(directory, manifest, files, name + ".exe")
-
-    def close(self):
-        shutil.rmtree(self.path, ignore_errors=True)
+def scratch(test):
+    """A scratch directory for the test's packages, removed when it ends."""
+    work = package.Scratch("quox-cleanup-")
+    test.addCleanup(work.close)
+    return work
 
 
 def driver_file(name):
@@ -144,8 +134,7 @@ class RoundTrip(bench.WineTestCase):
                 "+ windows\\system32\\quoxcom.dll.unregistered", "+ windows\\system32\\quoxsys.dll"]
 
     def round_trip(self, version):
-        work = Work()
-        self.addCleanup(work.close)
+        work = scratch(self)
         install_dir = PROGRAM_FILES + r"\Quox Vendor\Everything Demo"
         with bench.Prefix(version) as p:
             check_rows(self, p, [("made", r"maketlb|C:\bench\quoxlib.tlb|%s" % GUID, "00000000")])
@@ -223,8 +212,7 @@ class WhatWasThereBefore(bench.WineTestCase):
     uninstallation, through a reinstall in between."""
 
     def test_files_counts_fonts_and_keys_that_were_there(self):
-        work = Work()
-        self.addCleanup(work.close)
+        work = scratch(self)
         shared = COMMON_FILES + r"\Quox Vendor\Shared"
         fonts_key = r"Software\Microsoft\Windows NT\CurrentVersion\Fonts"
         files = {"quoxold.dll": b"newer system file", "comserver.dll": driver_file("comserver.dll"),
@@ -318,8 +306,7 @@ class MasterAndAddOn(bench.WineTestCase):
     there, so that either can go first and the other stays whole and removable."""
 
     def test_both_orders_of_removal(self):
-        work = Work()
-        self.addCleanup(work.close)
+        work = scratch(self)
         master = work.package("master", MASTER_MANIFEST, {"master.exe": b"MZ master"})
         addon = work.package("addon", ADDON_MANIFEST, {"addon.dll": b"add-on"})
         folder = r"C:\Quox Master"
@@ -366,8 +353,7 @@ source = "self.exe"
 
 class SelfRemoval(bench.WineTestCase):
     def test_the_downloaded_installer_removes_the_product_and_keeps_itself(self):
-        work = Work()
-        self.addCleanup(work.close)
+        work = scratch(self)
         setup = work.package("self", SELF_MANIFEST, {"self.exe": b"MZ self"})
         downloaded = r"C:\Downloads\setup.exe"
         with bench.Prefix() as p:
@@ -380,8 +366,7 @@ class SelfRemoval(bench.WineTestCase):
             self.assertFalse(p.registry().has_key(HKLM + UNINSTALL_KEY + r"\Self Demo"))
 
     def test_an_uninstaller_that_cannot_be_deleted_ends_the_script(self):
-        work = Work()
-        self.addCleanup(work.close)
+        work = scratch(self)
         setup = work.package("self", SELF_MANIFEST, {"self.exe": b"MZ self"})
         with bench.Prefix() as p:
             p.put(setup, r"C:\test\self.exe")
@@ -506,8 +491,7 @@ class PublisherFolder(bench.WineTestCase):
     Start Menu group go with the product, unless something else was put in them."""
 
     def test_publisher_folders_go_unless_they_hold_something_else(self):
-        work = Work()
-        self.addCleanup(work.close)
+        work = scratch(self)
         setup = work.package("pub", PUBLISHER_MANIFEST, {"pub.exe": b"MZ pub"})
         with bench.Prefix() as p:
             p.put(setup, r"C:\test\pub.exe")
