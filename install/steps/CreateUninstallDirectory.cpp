@@ -18,11 +18,13 @@
 namespace {
 
 // The previous installation of this product had its record at `subdir` below this
-// install directory (a reinstall installs into the previous location).
+// install directory. Compared as folders: an empty subfolder (the record in the install
+// directory itself) is the common case, and must match the empty one of the entry.
 bool WasHere(const InstallerState& state, const String& subdir)
 {
     const PreviousInstallation& previous = state.previous;
-    return previous.reinstall && previous.uninstallSubdir.Compare(subdir, false) == 0;
+    return previous.reinstall &&
+           SameDirectory(JoinPath(previous.location, previous.uninstallSubdir), JoinPath(state.installDir, subdir));
 }
 
 // The uninstall directory holds the record or the uninstaller of a product other than

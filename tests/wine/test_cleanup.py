@@ -56,6 +56,18 @@ def uninstaller_of(prefix, name):
     return command[1:command.index('"', 1)]
 
 
+def left_over(prefix, paths):
+    """What is still there of the paths (a folder with what it holds), for a failure's message."""
+    found = []
+    for path in paths:
+        here = prefix.host_path(path)
+        if os.path.exists(here):
+            found.append(path)
+        for top, folders, names in os.walk(here):
+            found += [os.path.relpath(os.path.join(top, name), here) for name in folders + names]
+    return "still there: %s" % found
+
+
 def temporary_logs(prefix):
     """The uninstallers' logs of what they left, anywhere on drive C: {file name: text}."""
     found = {}
@@ -248,7 +260,8 @@ class WhatWasThereBefore(bench.WineTestCase):
             self.assertEqual([counts.get(path) for path in counted], [2, 2, 4, 1])
 
             quiet_uninstall(self, p, "Keeper Demo")
-            self.assertTrue(wait_until_gone(p, [r"C:\Keeper Demo", SELF_REMOVAL_SCRIPT]))
+            self.assertTrue(wait_until_gone(p, [r"C:\Keeper Demo", SELF_REMOVAL_SCRIPT]),
+                            left_over(p, [r"C:\Keeper Demo", SELF_REMOVAL_SCRIPT]))
             registry = p.registry()
             counts = registry.values(HKLM + SHARED_DLLS)
             rows = [
