@@ -166,6 +166,8 @@ value = 0
             "VersionMajor": 2,
             "VersionMinor": 15,
             "ProductRegistry": r"Quox Tests\Entry",
+            # The outermost key of the product key that the installation created.
+            "CreatedMachineKey": "Quox Tests", "CreatedUserKey": "Quox Tests",
             "ProductStartMenu": r"Quox Tests\Entry",
             # The publisher's folder under Common Files, the default shared directory.
             "SharedPath": r"C:\Program Files\Common Files\Quox Tests",
