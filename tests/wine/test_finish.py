@@ -206,7 +206,10 @@ value = 0
             bitmap = r"C:\Entry Test\Remover\Installer Background.BMP"
             self.assertEqual(p.read(bitmap), picture)
             listed = p.read(r"C:\Entry Test\Remover\Uninstall.DAT").decode("latin-1").split("\r\n\r\n\r\n[Strings]")[0]
-            self.assertEqual(listed.split("\r\n"), [r"C:\Entry Test\a.txt", bitmap])
+            # Then the shared folder the installation made under Common Files, which goes
+            # with the product once it is empty.
+            self.assertEqual(listed.split("\r\n"),
+                             [r"C:\Entry Test\a.txt", bitmap, r"~C:\Program Files\Common Files\Quox Tests"])
         with self.subTest("reinstalled with no version: the version values go"):
             setup = self.work.package("entry2", manifest % "", files)
             result = p.run(setup, "/a", timeout=bench.scaled(60))
