@@ -22,6 +22,7 @@ static const InstallStep kInstallSteps[] = {
     LoadFileData,
     // The files (45 to 85 percent); they fill state.lists for the steps after them.
     CreateUninstallDirectory,
+    KeepPreviousFolders,
     ApplyDeletionRules,
     InstallFiles,
     AnnounceFonts,

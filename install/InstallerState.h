@@ -10,9 +10,16 @@
 
 // An earlier installation of the product, found under the Uninstall key.
 struct PreviousInstallation {
+    bool found = false;     // the product has an Uninstall entry
     String location;        // kept only when it names an existing directory
     String displayVersion;
     String sharedFiles;     // its SharedFiles value, whose counts a reinstall takes back
+    String uninstallSubdir; // where its record is, below its location
+    String productFonts;    // its fonts, which are the product's own though they are there now
+    // Its product key and what it knew of having created it (records/ProductKey.h).
+    String productRegistry;
+    String createdKeys[2];
+    bool knowsCreatedKeys = false;
     bool reinstall = false; // this installation goes over it, into its location
 };
 

@@ -99,7 +99,7 @@ public:
             directory = JoinPath(FolderPath(SystemFolder::CommonFiles), directory);
         // A folder that cannot be made shows later, as the failure of each file that
         // goes there, in the log where the person can read it.
-        (void)CreateDirectories(directory);
+        (void)CreateDirectories(directory, &m_state.lists.madeFolders);
     }
 
     void SettleDefaultDirectory(String& directory) override

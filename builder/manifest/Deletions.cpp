@@ -3,7 +3,31 @@
 #include "builder/manifest/ManifestReader.h"
 #include "builder/manifest/Tables.h"
 #include "payload/PayloadLayout.h"
+#include <algorithm>
 #include <cstdio>
+
+// The first mask of a deletion path that ends in " /s", which elsewhere asks a file search
+// to look in subfolders too. The installer never does for a deletion rule: a rule that
+// could reach every folder below the install directory is one mistake from deleting the
+// person's own files.
+static std::optional<std::string> SubfolderMask(const std::string& path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(";\r\n", start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string mask = path.substr(start, end - start);
+        while (!mask.empty() && (mask.back() == ' ' || mask.back() == '\t'))
+            mask.pop_back();
+        mask.erase(0, std::min(mask.find_first_not_of(" \t"), mask.size()));
+        if (mask.size() >= 3 && mask[mask.size() - 3] == ' ' && mask[mask.size() - 2] == '/' &&
+            (mask.back() == 's' || mask.back() == 'S'))
+            return mask;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
 
 void ReadDeletionsList(ManifestReader& reader, const toml::table& root)
 {
@@ -27,6 +51,9 @@ void ReadDeletionsList(ManifestReader& reader, const toml::table& root)
             t.Error(path ? "path" : nullptr, path ? "must not be empty" : "path: missing");
         else if (*path == kDeletionListEnd)
             t.Error("path", Quote(*path) + " ends the rule list in the package and cannot be a rule");
+        else if (std::optional<std::string> mask = SubfolderMask(*path))
+            t.Error("path", Quote(*mask) + " asks for subfolders with \" /s\", which deletion rules never search: "
+                            "name the files of each folder");
         else
             deletion.path = ToString(*path);
         uint64_t condition = t.Name("when", DeletionConditionNames(), "condition").value_or(0);

@@ -2,6 +2,7 @@
 #include "builder/ByteText.h"
 #include "builder/manifest/ManifestReader.h"
 #include "builder/manifest/Tables.h"
+#include "records/ProductKey.h"
 
 void ReadProductTable(ManifestReader& reader, const toml::table& root)
 {
@@ -30,8 +31,12 @@ void ReadProductTable(ManifestReader& reader, const toml::table& root)
             t.Error("uninstall_name", Quote(text) + " holds a backslash, which no Uninstall entry's name may hold");
         s.uninstallName = ToString(text);
     }
-    if (std::optional<std::string> text = t.Text("registry_key"))
+    if (std::optional<std::string> text = t.Text("registry_key")) {
         s.productRegistry = ToString(*text);
+        if (const char* problem = ProductKeyProblem(s.productRegistry))
+            t.Error("registry_key", "\"Software\\" + *text + "\" " + problem +
+                                        " (the uninstaller deletes the product's key with everything in it)");
+    }
     std::optional<std::string> masterName = t.Text("master");
     if (masterName)
         s.masterName = ToString(*masterName);

@@ -39,6 +39,17 @@ int64_t SpaceNeeded(const Vector<int32_t>& sizes, int32_t cluster)
     return sum;
 }
 
+// The directory as Windows names it, without "." and ".." parts, and without a trailing
+// backslash but for a drive's root.
+void Normalize(String& directory)
+{
+    String full = FullPathName(directory);
+    if (!full.IsEmpty())
+        directory = full;
+    while (directory.Length() > 3 && directory.Last() == '\\')
+        directory.Shrink(1);
+}
+
 // Message 25 with the directory and the system's reason.
 String NotCreatedText(const InstallerState& state, const String& directory)
 {
@@ -56,9 +67,9 @@ bool Accept(InstallerState& state, String& directory)
         state.ShowError(state.Text(14) + "\r\n" + directory);
         return false;
     }
-    // A directory text ends without a backslash, but for a drive's root.
-    while (path.Length() > 3 && path.Last() == '\\')
-        path.Shrink(1);
+    // A directory text ends without a backslash, but for a drive's root; "." and ".."
+    // are taken out, as the uninstaller takes no record that holds them.
+    Normalize(path);
     directory = path;
     if (state.Has(kFlagNoNetworkPaths) && path.StartsWith("\\\\")) {
         state.ShowError(state.Text(66));
@@ -99,7 +110,7 @@ bool Accept(InstallerState& state, String& directory)
         !state.Ask().AskYesNo(state.TextWith(exists ? 22 : 23, path.Text()), state.Text(24), BoxIcon::Question,
                               QuestionKind::GoOn))
         return false;
-    if (exists || CreateDirectories(path))
+    if (exists || CreateDirectories(path, &state.lists.madeFolders))
         return true;
     state.ShowError(NotCreatedText(state, path));
     return false;
@@ -131,7 +142,8 @@ StepResult ChooseDirectory(InstallerState& state, InstallLog&)
         // files' writes would resolve it later.
         (void)MakeAbsolute(directory, CurrentDirectory().Text());
     if (state.AutomaticMode() || !state.Has(kFlagAskDirectory)) {
-        if (CreateDirectories(directory))
+        Normalize(directory);
+        if (CreateDirectories(directory, &state.lists.madeFolders))
             return StepResult::GoOn;
         // Without its directory no file could be written: nothing is begun.
         state.StopWithError(NotCreatedText(state, directory));

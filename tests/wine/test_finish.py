@@ -59,10 +59,9 @@ class RoundTrip(bench.WineTestCase):
     """The example installed in automatic mode and uninstalled with the command its entry
     names: afterwards the prefix is as it was, files and registry alike."""
 
-    # Kept on purpose: the publisher's folder under Program Files, made on the way to the
-    # install directory. The installer lists only the directories it installs into, so
-    # that a folder other products of the publisher may share is never taken away.
-    KEPT = ["+ Program Files\\Quox Examples"]
+    # Nothing: the publisher's folder under Program Files, made on the way to the install
+    # directory, is listed in the record and goes once it is empty.
+    KEPT = []
 
     def round_trip(self, version):
         install_dir = r"C:\Program Files\Quox Examples\Hello Notes"
@@ -167,6 +166,8 @@ value = 0
             "VersionMajor": 2,
             "VersionMinor": 15,
             "ProductRegistry": r"Quox Tests\Entry",
+            # The outermost key of the product key that the installation created.
+            "CreatedMachineKey": "Quox Tests", "CreatedUserKey": "Quox Tests",
             "ProductStartMenu": r"Quox Tests\Entry",
             # The publisher's folder under Common Files, the default shared directory.
             "SharedPath": r"C:\Program Files\Common Files\Quox Tests",
@@ -205,7 +206,10 @@ value = 0
             bitmap = r"C:\Entry Test\Remover\Installer Background.BMP"
             self.assertEqual(p.read(bitmap), picture)
             listed = p.read(r"C:\Entry Test\Remover\Uninstall.DAT").decode("latin-1").split("\r\n\r\n\r\n[Strings]")[0]
-            self.assertEqual(listed.split("\r\n"), [r"C:\Entry Test\a.txt", bitmap])
+            # Then the shared folder the installation made under Common Files, which goes
+            # with the product once it is empty.
+            self.assertEqual(listed.split("\r\n"),
+                             [r"C:\Entry Test\a.txt", bitmap, r"~C:\Program Files\Common Files\Quox Tests"])
         with self.subTest("reinstalled with no version: the version values go"):
             setup = self.work.package("entry2", manifest % "", files)
             result = p.run(setup, "/a", timeout=bench.scaled(60))
