@@ -73,7 +73,7 @@ class Launcher(bench.WineTestCase):
                 # The opener works in the program's directory, not the current one.
                 ("elsewhere", r"cd|C:\t", "1"),
                 ("open", r"open|C:\t\letter.quoxdoc", lambda r: r.startswith("1 ")),
-                ("opened", r"waitfor|C:\t\opened.txt|60000", "1"),
+                ("opened", r"waitfor|C:\t\opened.txt|%d" % bench.milliseconds(60), "1"),
                 ("missing document", r"open|C:\t\missing.quoxdoc", "0 2"),
                 ("no name", "open|", "0 87"),
             ]

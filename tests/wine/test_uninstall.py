@@ -192,7 +192,8 @@ class FileInUse(bench.WineTestCase):
             product.write_values(p)
             p.edit_registry_values("system.reg", SHARED_DLLS, {r"C:\Shared\counted.dll": 3})
             release = r"C:\bench\release.txt"
-            p.write(r"C:\bench\holder.txt", "open|A|%s|0\r\nwaitfor|%s|600000\r\n" % (locked, release))
+            p.write(r"C:\bench\holder.txt",
+                    "open|A|%s|0\r\nwaitfor|%s|%d\r\n" % (locked, release, bench.milliseconds(600)))
             holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
             self.assertTrue(holder.wait_line("open: 0"), holder.lines)
 
