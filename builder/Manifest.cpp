@@ -511,6 +511,8 @@ void ManifestReader::ReadProduct(TableReader& t)
         s.masterName = ToString(*m_masterName);
     if (std::optional<uint64_t> mask = t.Names("excluded_windows", WindowsVersionNames(), "Windows version"))
         s.excludedVersions = static_cast<int32_t>(*mask);
+    if (std::optional<uint64_t> codes = t.Name("exit_codes", ExitCodeNames(), "exit codes"))
+        s.productFlags |= *codes;
 
     if (std::optional<std::vector<std::string>> names = t.TextList("flags", false)) {
         m_flagsLine = t.LineOf("flags");

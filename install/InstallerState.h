@@ -62,7 +62,7 @@ public:
     bool AutomaticMode() const { return m_questions.IsAutomatic(); }
     void SettleAutomaticMode();
     // For the one case that must speak to the person even in automatic mode (a refused
-    // reinstallation).
+    // reinstallation), unless the package asked for standard exit codes.
     void LeaveAutomaticMode();
     Questions& Ask() { return m_questions; }
 
@@ -75,10 +75,12 @@ public:
     // Replaces "<product>" and "<os>" (in any letter case) by the product name and the
     // Windows directory.
     void ReplaceProductAndOs(String& text) const;
-    // An error box under caption 21 ("Error" while the package has none).
+    // An error box under caption 21 ("Error" while the package has none); in automatic
+    // mode the text goes to the run's report instead (ui/ProgramExit.h).
     void ShowError(const String& text);
-    // The error box, then the end of the program: for what the installation cannot go
-    // past (an excluded Windows, a missing master product).
+    // The error box, then the end of the program as a failure: for what the installation
+    // cannot go past (an excluded Windows, a missing master product, a missing volume in
+    // automatic mode).
     [[noreturn]] void StopWithError(const String& text);
 
     // Replaces the path variables with this installation's folders.
@@ -108,6 +110,8 @@ public:
     // The restart question was answered Yes (or needed no answer): Windows is restarted
     // once the closing script has run.
     bool restartRequested = false;
+    // Windows accepted the restart: the installation ends with its files waiting for it.
+    bool restartStarted = false;
 
 private:
     BoxQuestions m_boxes;

@@ -31,7 +31,7 @@ const ProcedureStep kProcedure[] = {
 
 }
 
-bool Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& place)
+RunOutcome Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& place)
 {
     // This program's own current directory, wherever it was started from, must not keep
     // a directory of the product from being removed.
@@ -40,7 +40,7 @@ bool Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& 
     Uninstaller u(name, questions);
     for (const ProcedureStep& step : kProcedure) {
         if (!step.run(u))
-            return false;
+            return u.declined ? RunOutcome::Declined : RunOutcome::Failed;
         if (step.paced)
             u.Pace();
     }
@@ -50,11 +50,11 @@ bool Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& 
     TheProgramWindows().progress = nullptr;
     if (!u.errors.IsEmpty()) {
         questions.ShowError(FillInMessage(u.Message(10), u.errors), u.Message(20), BoxIcon::Exclamation);
-        return false;
+        return RunOutcome::Failed;
     }
     questions.Tell(u.Message(34), u.Message(15), BoxIcon::Information);
     place.installDir = u.InstallDir();
     if (!u.entry.uninstallSubdir.IsEmpty())
         place.uninstallDir = u.uninstallDir;
-    return true;
+    return RunOutcome::Succeeded;
 }

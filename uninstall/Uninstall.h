@@ -1,5 +1,6 @@
 #pragma once
 #include "core/String.h"
+#include "records/RunOutcome.h"
 #include <cstdint>
 #include <windows.h>
 
@@ -14,10 +15,13 @@ struct ProductPlace {
 
 // Removes the product installed under `name` (its key under the Windows Uninstall key),
 // asking and telling through `questions`, which answer for automatic mode (/a; the
-// product's AutomaticUninstall switches it on as well). True only when everything was
-// removed: the product's records are then gone too, and `place` says what the caller
-// leaves to RemoveSelf. Otherwise the records stay, listing what is left, for a later run.
-bool Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& place);
+// product's AutomaticUninstall switches it on as well). Succeeded only when everything
+// was removed: the product's records are then gone too, and `place` says what the caller
+// leaves to RemoveSelf. Otherwise the records stay, listing what is left, for a later
+// run: Declined when the person said no, Failed when the record could not be used or
+// something could not be removed. The product's record also says how the program ends
+// (ui/ProgramExit.h).
+RunOutcome Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& place);
 
 // Writes c:\delunins.bat, which waits for this program to end, deletes it and removes the
 // uninstaller's directory and the install directory when they are empty, then deletes

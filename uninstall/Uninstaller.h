@@ -33,6 +33,7 @@ public:
     UninstallFile record;          // Uninstall.DAT as read
     UninstallList remaining;       // what could not be removed, for the record left behind
     String errors;                 // one line per failure; empty means success
+    bool declined = false;         // the person said no: nothing was removed
     ProgressDlg progress;
 
     bool Has(uint64_t productFlag) const { return (entry.productFlags & productFlag) != 0; }

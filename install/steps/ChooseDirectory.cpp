@@ -40,10 +40,10 @@ int64_t SpaceNeeded(const Vector<int32_t>& sizes, int32_t cluster)
 }
 
 // Message 25 with the directory and the system's reason.
-void ShowNotCreated(InstallerState& state, const String& directory)
+String NotCreatedText(const InstallerState& state, const String& directory)
 {
     String reason = LastErrorText();
-    state.ShowError(state.Text(25) + "\r\n" + directory + "\r\n\r\n" + reason);
+    return state.Text(25) + "\r\n" + directory + "\r\n\r\n" + reason;
 }
 
 // True when the person accepts the directory (the text, already trimmed). Every refusal
@@ -101,7 +101,7 @@ bool Accept(InstallerState& state, String& directory)
         return false;
     if (exists || CreateDirectories(path))
         return true;
-    ShowNotCreated(state, path);
+    state.ShowError(NotCreatedText(state, path));
     return false;
 }
 
@@ -111,7 +111,10 @@ StepResult ChooseDirectory(InstallerState& state, InstallLog&)
 {
     if (state.Has(kFlagUninstallSupport) && !state.previous.location.IsEmpty()) {
         if (state.Has(kFlagRefuseReinstall)) {
-            state.LeaveAutomaticMode();
+            // The person must learn why nothing happened, even in automatic mode; a
+            // package with standard exit codes tells the tool that started it instead.
+            if (!state.Has(kFlagStandardExitCodes))
+                state.LeaveAutomaticMode();
             state.StopWithError(state.Text(9));
         }
         if (!state.Has(kFlagNoReinstallQuestion) && !AskReinstall(state))
@@ -131,8 +134,7 @@ StepResult ChooseDirectory(InstallerState& state, InstallLog&)
         if (CreateDirectories(directory))
             return StepResult::GoOn;
         // Without its directory no file could be written: nothing is begun.
-        ShowNotCreated(state, directory);
-        return StepResult::Stop;
+        state.StopWithError(NotCreatedText(state, directory));
     }
     for (;;) {
         if (!ShowChooseDirDlg(TheProgramWindows().background, state, state.currentLanguage, directory))

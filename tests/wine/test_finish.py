@@ -387,16 +387,17 @@ subdir = "sub"
 class RestartQuestion(bench.WineTestCase):
     """A file in use is replaced at the next start of Windows, which the installer asks
     for: with AskRestartInAutomatic the question comes in automatic mode too, and No
-    keeps Windows running. (The restart itself is Wine's to carry out, and test_restart
-    checks it; a restart while another program holds the file cannot replace it under
-    Wine, which processes the pending moves at once rather than after every program has
-    ended.)"""
+    keeps Windows running (with standard exit codes the installer then ends with 3010).
+    (The restart itself is Wine's to carry out, and test_restart checks it; a restart
+    while another program holds the file cannot replace it under Wine, which processes
+    the pending moves at once rather than after every program has ended.)"""
 
     def test_restart_question_answered_no(self):
         manifest = r'''
 [product]
 name = "Restarting"
 flags = ["UninstallSupport", "AskRestartInAutomatic"]
+exit_codes = "standard"
 [directories]
 default = "C:\\Restarting"
 [files.a]
@@ -416,7 +417,8 @@ destination = "install-versioned"
                 holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
                 self.assertTrue(holder.wait_line("open: 0"), holder.lines)
                 result = p.run(setup, "/a", [NO, NO], timeout=60)
-                self.assertEqual((result.exit_code, messages(result)), (1, [(
+                # Installed, with a restart needed and not made: exit code 3010.
+                self.assertEqual((result.exit_code, messages(result)), (3010, [(
                     "Restarting", "Windows must be restarted to finish the installation of Restarting.\r\n\r\n"
                     "Do you want to restart now?")]))
                 # Windows keeps running: the holder is still there, the file not yet replaced.

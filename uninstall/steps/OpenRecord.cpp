@@ -8,6 +8,7 @@
 #include "ui/BackgroundLook.h"
 #include "ui/BackgroundWindow.h"
 #include "ui/PictureFile.h"
+#include "ui/ProgramExit.h"
 #include "ui/ProgramWindows.h"
 #include "uninstall/Uninstaller.h"
 
@@ -92,6 +93,8 @@ bool OpenRecord(Uninstaller& u)
                  IsAbsolutePath(u.InstallDir().Text());
     u.questions.SetMode(u.Automatic() || u.Has(kFlagAutomaticUninstall),
                         AutomaticAnswers { u.Has(kFlagShowErrorsInAutomatic), false });
+    // The installation stored how its uninstaller is to end, in the same flags.
+    SetRunStyle(u.Automatic(), u.Has(kFlagStandardExitCodes));
     u.uninstallDir = JoinPath(u.InstallDir(), u.entry.uninstallSubdir);
     // A record that is there but cannot be read must not be taken for an empty one: the
     // uninstaller would rewrite it without the files it lists.
