@@ -12,7 +12,7 @@ import os
 
 import bench
 import package
-import registry_script
+from driver_script import REGISTRY
 import snapshot
 from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, messages, uninstall_dat,
                        wait_until_gone)
@@ -508,7 +508,7 @@ class PublisherFolder(bench.WineTestCase):
         setup = work.package("pub", PUBLISHER_MANIFEST, {"pub.exe": b"MZ pub"})
         with bench.Prefix() as p:
             p.put(setup, r"C:\test\pub.exe")
-            programs = registry_script.run(p, ["folder|Programs"], self)[0][1:-1]
+            programs = REGISTRY.run(self, p, ["folder|Programs"])[0][1:-1]
             folders = [PROGRAM_FILES + r"\Quox Pub", programs + r"\Quox Pub"]
             rows = [  # name, the person's own files put into the folders, whether the folders stay
                 ("alone", [], False),
