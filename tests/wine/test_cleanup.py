@@ -12,11 +12,10 @@ import os
 
 import bench
 import package
-from driver_script import REGISTRY
+from driver_script import REGISTRY, SERVICES
 import snapshot
-from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, messages, uninstall_dat,
+from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, messages,
                        wait_until_gone)
-from services_script import check_rows
 
 HKLM, HKCU = "HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\"
 SYSTEM = r"C:\windows\system32"
@@ -149,7 +148,7 @@ class RoundTrip(bench.WineTestCase):
         work = scratch(self)
         install_dir = PROGRAM_FILES + r"\Quox Vendor\Everything Demo"
         with bench.Prefix(version) as p:
-            check_rows(self, p, [("made", r"maketlb|C:\bench\quoxlib.tlb|%s" % GUID, "00000000")])
+            SERVICES.check_rows(self, p, [("made", r"maketlb|C:\bench\quoxlib.tlb|%s" % GUID, "00000000")])
             files = {"demo.exe": b"MZ demo", "readme.txt": b"read me", "demo.ico": b"icon", "start.exe": b"MZ start",
                      "common.dll": b"shared", "quoxsys.dll": b"system", "comserver.dll": driver_file("comserver.dll"),
                      "quoxlib.tlb": p.read(r"C:\bench\quoxlib.tlb"), "quoxevr.ttf": b"not really a font"}
