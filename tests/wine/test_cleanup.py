@@ -137,11 +137,14 @@ icon = "%InstallDir%\\demo.exe,0"
 class RoundTrip(bench.WineTestCase):
     """Installed in automatic mode and removed with the command of its entry, the package
     leaves the prefix as it was. The only changes: autoexec.bat, edited back to the same
-    text; what the COM server wrote itself when it was registered and unregistered; and
-    the file installed with the destination "system", which is shared for good: its
-    count goes, the file stays."""
+    text; the reports the automatic install and uninstall leave in the temporary folder for
+    whoever started them; what the COM server wrote itself when it was registered and
+    unregistered; and the file installed with the destination "system", which is shared
+    for good: its count goes, the file stays."""
 
-    EXPECTED = ["~ autoexec.bat", "+ windows\\system32\\quoxcom.dll.registered",
+    EXPECTED = ["~ autoexec.bat", r"+ users\root\Temp\Everything Demo Setup.log",
+                r"+ users\root\Temp\Everything Demo Uninstall.log",
+                "+ windows\\system32\\quoxcom.dll.registered",
                 "+ windows\\system32\\quoxcom.dll.unregistered", "+ windows\\system32\\quoxsys.dll"]
 
     def round_trip(self, version):
