@@ -1,6 +1,7 @@
 #include "builder/Manifest.h"
 #include "builder/ByteText.h"
 #include "builder/DefaultStrings.h"
+#include "builder/IconFile.h"
 #include "builder/NamedValues.h"
 #include "builder/TextEncoding.h"
 #include "core/Vector.h"
@@ -153,6 +154,7 @@ private:
     void ReadDeletions(const toml::table& root);
     void ReadAssociations(const toml::table& root);
     void ReadUninstallValues(const toml::table& root);
+    void AddDisplayIcon();
     void ReadStrings(const toml::table& root);
     void CheckFileName(TableReader& t, const char* key, const std::string& name);
     const toml::array* ArrayOfTables(const toml::table& root, const char* name, int& line);
@@ -160,6 +162,8 @@ private:
     Manifest& m_manifest;
     Diagnostics& m_diagnostics;
     std::optional<std::string> m_masterName;
+    std::optional<std::string> m_displayIcon;
+    int m_displayIconLine = 0;
     int m_flagsLine = 0;
 };
 
@@ -456,6 +460,7 @@ void ManifestReader::Read(const toml::table& root)
     ReadStrings(root);
     ReadAssociations(root);
     ReadUninstallValues(root);
+    AddDisplayIcon();
 }
 
 void ManifestReader::ReadPackage(TableReader& t)
@@ -485,6 +490,11 @@ void ManifestReader::ReadPackage(TableReader& t)
             t.Error("volume_base", "must not be empty");
         m_manifest.settings.volumeBaseName = ToString(*base);
         m_manifest.volumeBaseGiven = true;
+    }
+    if (std::optional<std::string> command = t.Text("sign", false)) {
+        if (command->find("{file}") == std::string::npos)
+            t.Error("sign", "the command must name the installer as {file}");
+        m_manifest.signCommand = *command;
     }
     t.Finish();
 }
@@ -530,6 +540,26 @@ void ManifestReader::ReadProduct(TableReader& t)
     }
     if (m_masterName)
         s.productFlags |= kFlagRequiresMaster;
+
+    ProgramIdentity& program = m_manifest.program;
+    if (std::optional<uint64_t> level = t.Name("execution_level", ExecutionLevelNames(), "execution level"))
+        program.executionLevel = static_cast<ExecutionLevel>(*level);
+    if (std::optional<std::string> text = t.Text("copyright"))
+        program.copyright = *text;
+    if (std::optional<std::string> name = t.Text("icon", false)) {
+        if (std::optional<std::filesystem::path> path = t.SourceFile("icon", *name)) {
+            if (std::optional<std::string> bytes = ReadFile(t, "icon", *path)) {
+                std::vector<Resource> images;
+                std::string problem;
+                if (IconResources(*bytes, images, problem))
+                    program.icon = *bytes;
+                else
+                    t.Error("icon", Quote(*name) + ": " + problem);
+            }
+        }
+    }
+    if ((m_displayIcon = t.Text("display_icon")))
+        m_displayIconLine = t.LineOf("display_icon");
     t.Finish();
 }
 
@@ -942,6 +972,53 @@ void ManifestReader::ReadUninstallValues(const toml::table& root)
         t.Finish();
         m_manifest.settings.uninstallData.Append(record);
     }
+}
+
+// The list of installed programs shows a product with the icon its entry's DisplayIcon
+// names: the installed uninstaller, which keeps the installer's icon, or a file the
+// manifest names (relative to the installation directory unless it is a full path or
+// starts with a path variable). An uninstall value of that name in the manifest is
+// left as it is.
+void ManifestReader::AddDisplayIcon()
+{
+    Settings& s = m_manifest.settings;
+    bool listed = false;
+    for (int32_t i = 0; i < s.uninstallData.Count(); ++i)
+        listed = listed || s.uninstallData[i].name.Compare("DisplayIcon", false) == 0;
+    if (listed) {
+        if (m_displayIcon)
+            Error(m_displayIconLine, "[product]", "display_icon",
+                  "[[uninstall_values]] sets DisplayIcon as well; keep one of the two");
+        return;
+    }
+    // Joined as the installer joins its paths.
+    auto join = [](std::string directory, const std::string& name) {
+        if (name.empty())
+            return directory;
+        if (name[0] == '\\')
+            return directory + name;
+        return directory + "\\" + name;
+    };
+    std::string path;
+    if (m_displayIcon) {
+        const std::string& name = *m_displayIcon;
+        bool full = name.rfind("\\\\", 0) == 0 || (name.size() > 1 && name[1] == ':') || name.rfind("%", 0) == 0;
+        path = full ? name : join("%InstallDir%", name);
+    } else if (!m_manifest.program.icon.empty()) {
+        path = join(join("%InstallDir%", std::string(s.uninstallSubdir.Text())), std::string(s.uninstallerFileName.Text()));
+    } else {
+        return;
+    }
+    if (s.uninstallData.Count() >= kMaxRecords) {
+        Error(0, "", "[[uninstall_values]]", "no room for DisplayIcon: a package holds at most " +
+                                                 std::to_string(kMaxRecords) + " uninstall values");
+        return;
+    }
+    UninstallData record;
+    record.name = "DisplayIcon";
+    record.type = 1;
+    record.value = ToString(path);
+    s.uninstallData.Append(record);
 }
 
 void ManifestReader::ReadStrings(const toml::table& root)

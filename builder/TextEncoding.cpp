@@ -7,11 +7,8 @@ namespace {
 
 class Converter {
 public:
-    explicit Converter(int codePage)
-    {
-        std::string name = "CP" + std::to_string(codePage);
-        m_handle = iconv_open(name.c_str(), "UTF-8");
-    }
+    explicit Converter(int codePage) : Converter(("CP" + std::to_string(codePage)).c_str(), "UTF-8") {}
+    Converter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
     ~Converter()
     {
         if (Valid())
@@ -77,4 +74,25 @@ std::optional<std::string> ToCodePage(const std::string& utf8, int codePage, std
     }
     out.resize(out.size() - outLeft);
     return out;
+}
+
+std::optional<std::u16string> ToUtf16(const std::string& text, const char* encoding)
+{
+    Converter converter("UTF-16LE", encoding);
+    if (!converter.Valid())
+        return std::nullopt;
+    // A byte of a single-byte code page is at most one UTF-16 unit; a double-byte
+    // character at most two.
+    std::string out(text.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPointer = out.data();
+    size_t outLeft = out.size();
+    if (iconv(converter.Handle(), &in, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1))
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    std::u16string wide;
+    for (size_t i = 0; i + 1 < out.size(); i += 2)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(out[i]) | static_cast<unsigned char>(out[i + 1]) << 8);
+    return wide;
 }

@@ -3,6 +3,7 @@
 #include "builder/Builder.h"
 #include "builder/Inspect.h"
 #include "builder/PackageReader.h"
+#include "builder/ProgramResources.h"
 #include "builder/ProgressBar.h"
 #include "builder/ThreadedEncoder.h"
 #include <chrono>
@@ -18,14 +19,16 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  quox build <manifest.toml> -o <setup.exe> [--stub <quoxstub.exe>] [--compression none|fast|best]\n"
-    "             [--threads <n>] [--quiet]\n"
+    "             [--threads <n>] [--sign \"<command with {file}>\"] [--quiet]\n"
     "  quox inspect <setup.exe> [--strings] [--dump-payload <prefix>]\n"
     "\n"
     "build    makes an installer from a manifest (volume files, if any, go next to it);\n"
     "         --threads sets how many threads compress (default: one per processor; the\n"
-    "         installer is the same whatever the number), --quiet prints nothing but errors\n"
-    "inspect  prints an installer's header, settings and file list; --strings lists the\n"
-    "         string table, --dump-payload writes <prefix>.section and <prefix>.settings\n";
+    "         installer is the same whatever the number), --sign runs a signing command on\n"
+    "         the finished installer ({file} stands for it), --quiet prints nothing but errors\n"
+    "inspect  prints an installer's header, settings, file list, resources and whether it is\n"
+    "         signed; --strings lists the string table, --dump-payload writes <prefix>.section\n"
+    "         and <prefix>.settings\n";
 
 int Usage(const char* complaint)
 {
@@ -72,6 +75,11 @@ int Build(int argc, char** argv)
             if (count.empty() || *end != '\0' || threads < 1 || threads > 256)
                 return Usage(("--threads takes a number from 1 to 256, not \"" + count + "\"").c_str());
             request.options.threads = static_cast<unsigned>(threads);
+        } else if (argument == "--sign" && hasValue) {
+            std::string command = argv[++i];
+            if (command.find("{file}") == std::string::npos)
+                return Usage("--sign takes a command that names the installer as {file}");
+            request.signCommand = command;
         } else if (argument == "--quiet" || argument == "-q") {
             quiet = true;
         } else if (!argument.empty() && argument[0] == '-') {
@@ -141,6 +149,7 @@ int InspectCommand(int argc, char** argv)
         return 1;
     }
     fputs(DescribePackage(package, strings).c_str(), stdout);
+    fputs(DescribeProgram(*image).c_str(), stdout);
     return 0;
 }
 
