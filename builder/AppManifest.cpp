@@ -59,6 +59,13 @@ std::string ApplicationManifest(ExecutionLevel level)
         xml += std::string("      <supportedOS Id=\"") + id + "\"/>\r\n";
     xml += "    </application>\r\n"
            "  </compatibility>\r\n"
+           // Drawn at the system's DPI: the dialogs are laid out in dialog units and the
+           // background scales its title and picture (measured at 96 and 144 DPI).
+           "  <application xmlns=\"urn:schemas-microsoft-com:asm.v3\">\r\n"
+           "    <windowsSettings>\r\n"
+           "      <dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>\r\n"
+           "    </windowsSettings>\r\n"
+           "  </application>\r\n"
            "  <dependency>\r\n"
            "    <dependentAssembly>\r\n"
            "      <assemblyIdentity type=\"win32\" name=\"";
@@ -77,6 +84,8 @@ ManifestSummary SummariseManifest(const std::string& xml)
     summary.executionLevel = Attribute(xml, "requestedExecutionLevel", "level");
     for (size_t at = xml.find("<supportedOS"); at != std::string::npos; at = xml.find("<supportedOS", at + 1))
         ++summary.supportedOs;
+    size_t aware = xml.find("<dpiAware");
+    summary.dpiAware = aware != std::string::npos && xml.compare(xml.find('>', aware) + 1, 4, "true") == 0;
     for (size_t at = xml.find("<assemblyIdentity"); at != std::string::npos; at = xml.find("<assemblyIdentity", at + 1)) {
         std::string element = xml.substr(at, xml.find('>', at) - at);
         if (element.find(std::string("name=\"") + kCommonControls + "\"") != std::string::npos &&

@@ -170,7 +170,7 @@ bool PlaceSection(const String& stub, const std::string& section, PayloadHeader&
     if (LocatePayloadSection(ReadAtInString, &installer, located) != 0)
         return fail("", "", "the payload section cannot be found again in the installer");
     String plainStub(installer.data(), located.rawOffset);
-    ClearSignatureFields(plainStub);
+    ClearSignatureFields(plainStub, located);
     header.stubChecksum = Checksum(plainStub);
     StorePayloadHeader(reinterpret_cast<uint8_t*>(installer.data()) + located.rawOffset, header);
     rawOffset = located.rawOffset;

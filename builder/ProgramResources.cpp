@@ -126,7 +126,8 @@ std::string DescribeProgram(const std::string& image)
         ManifestSummary summary = SummariseManifest(manifest->data);
         text += "application manifest: " + std::to_string(manifest->data.size()) + " bytes, execution level " +
                 (summary.executionLevel.empty() ? std::string("(none)") : summary.executionLevel) + ", " +
-                std::to_string(summary.supportedOs) + " Windows versions named, common controls " +
+                std::to_string(summary.supportedOs) + " Windows versions named, " +
+                (summary.dpiAware ? "DPI aware" : "not DPI aware") + ", common controls " +
                 (summary.commonControls6 ? "6" : "5") + "\n";
     } else {
         text += "application manifest: none\n";
@@ -157,7 +158,7 @@ std::string DescribeProgram(const std::string& image)
         // WIN_CERTIFICATE: its length, revision and type (2: PKCS #7 signed data).
         char line[160];
         const auto* p = reinterpret_cast<const uint8_t*>(image.data());
-        bool inside = section.signatureOffset + 8 <= static_cast<int64_t>(image.size());
+        bool inside = static_cast<int64_t>(section.signatureOffset) + 8 <= static_cast<int64_t>(image.size());
         uint16_t type = inside ? LoadLittleEndian16(p + section.signatureOffset + 6) : 0;
         snprintf(line, sizeof line, "signature: %s, %u bytes at offset %lld (not verified here)\n",
                  !inside ? "a certificate table past the end of the file" : type == 2 ? "Authenticode (PKCS #7)"

@@ -170,7 +170,7 @@ void BuildStubImage(const InstallerState& state, Payload& payload)
         ReportCorruptInstaller(state, kCodeStubRead);
     // Signing the installer changed these two fields after the stub checksum was taken;
     // the uninstaller is not signed.
-    ClearSignatureFields(image);
+    ClearSignatureFields(image, section);
     if (payload.settings.Has(kFlagCheckStub) && Checksum(image) != payload.header.header.stubChecksum)
         ReportCorruptInstaller(state, kCodeStubChecksum);
 
@@ -189,7 +189,7 @@ void BuildStubImage(const InstallerState& state, Payload& payload)
     // now means the file changed under the program.
     if (!RemovePayloadSection(image, section))
         ReportCorruptInstaller(state, kCodeStubRead);
-    (void)UpdatePeChecksum(image);
+    (void)UpdatePeChecksum(image, section.peHeader);
 
     const Settings& s = payload.settings;
     if (s.Has(kFlagUninstallSupport) && s.patchOffset > 0 &&

@@ -72,18 +72,20 @@ int LocatePayloadSection(ReadAtFunction readAt, void* context, PayloadSection& s
     s.sectionTable = s.peHeader + Pe::kSectionTableOffset + optionalSize;
 
     // A signature's place, from a 32-bit optional header that has its entry.
+    int32_t entry = s.peHeader + Pe::kDirectoriesOffset + Pe::kCertificateDirectory * Pe::kDirectoryEntrySize;
     int32_t magic = 0;
-    uint32_t directories = 0, offset = 0, size = 0;
-    int64_t entry = s.peHeader + Pe::kDirectoriesOffset + Pe::kCertificateDirectory * Pe::kDirectoryEntrySize;
+    uint32_t directories = 0;
+    uint8_t place[Pe::kDirectoryEntrySize];   // offset, size
+    s.certificateEntry = 0;
     s.signatureOffset = 0;
-    s.signatureSize = 0;
-    if (ReadU16(readAt, context, s.peHeader + Pe::kOptionalMagicOffset, magic) && magic == Pe::kOptionalMagic32 &&
-        entry + Pe::kDirectoryEntrySize <= s.sectionTable &&
+    if (entry + Pe::kDirectoryEntrySize <= s.sectionTable &&
+        ReadU16(readAt, context, s.peHeader + Pe::kOptionalMagicOffset, magic) && magic == Pe::kOptionalMagic32 &&
         ReadU32(readAt, context, s.peHeader + Pe::kDirectoryCountOffset, directories) &&
-        directories > Pe::kCertificateDirectory && ReadU32(readAt, context, entry, offset) &&
-        ReadU32(readAt, context, entry + 4, size) && offset && size) {
-        s.signatureOffset = offset;
-        s.signatureSize = size;
+        directories > Pe::kCertificateDirectory && readAt(context, entry, place, sizeof place)) {
+        s.certificateEntry = entry;
+        s.signatureSize = LoadLittleEndian32(place + 4);
+        if (s.signatureSize)
+            s.signatureOffset = LoadLittleEndian32(place);
     }
 
     for (s.slot = 0; s.slot < s.sectionCount; ++s.slot) {
@@ -110,22 +112,18 @@ int64_t ProgramEnd(const PayloadSection& s, int64_t fileSize)
 {
     // A table that claims to start inside the sections is not a signature this program
     // can have been given; the whole file is then the program's.
-    int64_t sectionEnd = static_cast<int64_t>(s.rawOffset) + s.rawSize;
+    uint32_t sectionEnd = static_cast<uint32_t>(s.rawOffset) + static_cast<uint32_t>(s.rawSize);
     if (s.signatureOffset >= sectionEnd && s.signatureOffset < fileSize)
         return s.signatureOffset;
     return fileSize;
 }
 
-void ClearSignatureFields(String& image)
+void ClearSignatureFields(String& image, const PayloadSection& s)
 {
-    int32_t pe = PeHeader(image);
-    if (pe < 0)
-        return;
-    image.SetInt32At(pe + Pe::kChecksumOffset, 0);
-    int32_t entry = DirectoryEntry(image, Pe::kCertificateDirectory);
-    if (entry >= 0) {
-        image.SetInt32At(entry, 0);
-        image.SetInt32At(entry + 4, 0);
+    image.SetInt32At(s.peHeader + Pe::kChecksumOffset, 0);
+    if (s.certificateEntry) {
+        image.SetInt32At(s.certificateEntry, 0);
+        image.SetInt32At(s.certificateEntry + 4, 0);
     }
 }
 
@@ -143,11 +141,10 @@ uint32_t PeChecksum(const char* bytes, int32_t length, int32_t checksumOffset)
     return sum + static_cast<uint32_t>(length);
 }
 
-bool UpdatePeChecksum(String& image)
+bool UpdatePeChecksum(String& image, int32_t peHeader)
 {
-    int32_t pe = PeHeader(image);
-    int32_t field = pe + Pe::kChecksumOffset;
-    return pe >= 0 && image.SetInt32At(field, static_cast<int32_t>(PeChecksum(image.Text(), image.Length(), field)));
+    int32_t field = peHeader + Pe::kChecksumOffset;
+    return image.SetInt32At(field, static_cast<int32_t>(PeChecksum(image.Text(), image.Length(), field)));
 }
 
 bool FixSizeOfImage(String& image)

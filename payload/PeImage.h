@@ -18,7 +18,8 @@ struct PayloadSection {
     uint32_t virtualSize = 0;     // what is mapped; bounds reads in the image
     int32_t rawSize = 0;
     int32_t rawOffset = 0;
-    int64_t signatureOffset = 0;  // file offset of the certificate table; 0: unsigned
+    int32_t certificateEntry = 0; // file offset of the certificate table's header entry; 0: none
+    uint32_t signatureOffset = 0; // file offset of the certificate table; 0: unsigned
     uint32_t signatureSize = 0;
 };
 
@@ -38,20 +39,20 @@ constexpr int kNoPayloadSection = -1;
 // after the image ends there too.
 int64_t ProgramEnd(const PayloadSection& section, int64_t fileSize);
 
-// Clears the two header fields that signing a program changes: the file checksum and
-// the certificate table's entry. The stub checksum of the payload header is taken over
-// the stub with both cleared, so that signing the installer does not change it; the
-// uninstaller is written with both cleared (it carries no signature). Does nothing to
-// headers it cannot read.
-void ClearSignatureFields(String& image);
+// Clears the two header fields of `image` (the program's file from its start) that
+// signing the program changes: the file checksum and the certificate table's entry. The
+// stub checksum of the payload header is taken over the stub with both cleared, so that
+// signing the installer does not change it; the uninstaller is written with both cleared
+// (it carries no signature).
+void ClearSignatureFields(String& image, const PayloadSection& section);
 
 // The PE file checksum of `length` bytes whose checksum field is at `checksumOffset`:
 // 16-bit words summed with their carries folded back in, the field itself counted as
 // zero, plus the length.
 uint32_t PeChecksum(const char* bytes, int32_t length, int32_t checksumOffset);
 
-// Stores the image's own PE checksum in its header. False when it has no such header.
-bool UpdatePeChecksum(String& image);
+// Stores the image's own PE checksum in its header, whose "PE\0\0" is at `peHeader`.
+bool UpdatePeChecksum(String& image, int32_t peHeader);
 
 // Turns `image` - the first rawOffset bytes of the program's file followed by what came
 // after the payload section's raw data - into the plain stub: the section's entry is

@@ -21,7 +21,8 @@ packages=(
   libtomlplusplus-dev
   zlib1g-dev liblz4-dev
   nsis
-  python3
+  python3 python3-pefile
+  osslsigncode openssl
 )
 
 # Where the emulator and its private apt state live.

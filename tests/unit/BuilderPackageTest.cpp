@@ -552,7 +552,7 @@ TEST_F(BuilderPackage, SignedInstallersReadBackInEveryLayout)
         EXPECT_EQ(signed_.files[1].data, RandomBytes(50000, 4));
         // The stub checksum still holds for the stub the installer rebuilds from itself.
         String stub(built.installer.data(), signed_.section.rawOffset);
-        ClearSignatureFields(stub);
+        ClearSignatureFields(stub, signed_.section);
         EXPECT_EQ(Checksum(stub), signed_.header.header.stubChecksum);
     }
 }

@@ -307,6 +307,7 @@ TEST_P(ManifestLevels, AskForTheirLevelAndTheSameRest)
     ManifestSummary summary = SummariseManifest(xml);
     EXPECT_EQ(summary.executionLevel, GetParam().written);
     EXPECT_EQ(summary.supportedOs, 5);
+    EXPECT_TRUE(summary.dpiAware);
     EXPECT_TRUE(summary.commonControls6);
 }
 

@@ -242,23 +242,30 @@ INSTANTIATE_TEST_SUITE_P(, PeSignature,
 
 TEST(PeSignatureFields, ClearingTakesOutTheChecksumAndTheCertificateEntryOnly)
 {
-    std::string original = MakeImage({});
+    ImageSpec spec;
+    spec.payloadSlot = 3;
+    std::string original = MakeImage(spec);
     SetCertificateEntry(original, 16, 0x1234, 0x56);
     Put32(original, 0x80 + Pe::kChecksumOffset, 0xABCDEF);
+    PayloadSection section;
+    ASSERT_EQ(LocatePayloadSection(ReadAt, &original, section), 0);
+    EXPECT_EQ(section.certificateEntry, 0x80 + Pe::kDirectoriesOffset + 32);
     String image(original.data(), static_cast<int32_t>(original.size()));
-    ClearSignatureFields(image);
+    ClearSignatureFields(image, section);
     std::string cleared(image.Text(), static_cast<size_t>(image.Length()));
-    EXPECT_EQ(Get32(cleared, 0x80 + Pe::kChecksumOffset), 0u);
-    EXPECT_EQ(Get32(cleared, 0x80 + Pe::kDirectoriesOffset + 32), 0u);
-    EXPECT_EQ(Get32(cleared, 0x80 + Pe::kDirectoriesOffset + 36), 0u);
-    // Nothing else changed.
+    // Those three words are zero, and nothing else changed.
     for (size_t at : { 0x80 + Pe::kChecksumOffset, 0x80 + Pe::kDirectoriesOffset + 32, 0x80 + Pe::kDirectoriesOffset + 36 })
         Put32(original, at, 0);
     EXPECT_EQ(cleared, original);
 
-    String notPe("MZ but nothing more");
-    ClearSignatureFields(notPe);
-    EXPECT_STREQ(notPe.Text(), "MZ but nothing more");
+    // A header without the entry keeps what lies where it would be.
+    SetCertificateEntry(original, 4, 0x1234, 0x56);
+    ASSERT_EQ(LocatePayloadSection(ReadAt, &original, section), 0);
+    EXPECT_EQ(section.certificateEntry, 0);
+    String without(original.data(), static_cast<int32_t>(original.size()));
+    ClearSignatureFields(without, section);
+    EXPECT_EQ(Get32(std::string(without.Text(), static_cast<size_t>(without.Length())), 0x80 + Pe::kDirectoriesOffset + 32),
+              0x1234u);
 }
 
 struct ChecksumCase {

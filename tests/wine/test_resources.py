@@ -160,6 +160,9 @@ class Resources(Work):
                               % (ASM_V3, ASM_V3, ASM_V3, ASM_V3))
         self.assertEqual((level.get("level"), level.get("uiAccess")), ("requireAdministrator", "false"))
         self.assertEqual({os_.get("Id") for os_ in manifest.iter(COMPATIBILITY + "supportedOS")}, SUPPORTED_OS)
+        aware = manifest.find("%sapplication/%swindowsSettings/{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+                              "dpiAware" % (ASM_V3, ASM_V3))
+        self.assertEqual(aware.text, "true")
         controls = [a.attrib for a in manifest.iter(ASM_V1 + "assemblyIdentity")]
         self.assertEqual(controls, [{"type": "win32", "name": "Microsoft.Windows.Common-Controls", "version": "6.0.0.0",
                                      "processorArchitecture": "x86", "publicKeyToken": "6595b64144ccf1df",
@@ -181,7 +184,7 @@ class Resources(Work):
 
         shown = self.inspect(installer)
         for line in ("application manifest: ", "execution level requireAdministrator, 5 Windows versions named, "
-                     "common controls 6", "icon: 2 image(s): 16x16, 32 bits; 32x32, 32 bits",
+                     "DPI aware, common controls 6", "icon: 2 image(s): 16x16, 32 bits; 32x32, 32 bits",
                      "version information: file 2.5.1.0, product 2.5.1.0", '  LegalCopyright: "\u00a9 2024 Quox Examples"',
                      "signature: none"):
             self.assertIn(line, shown)
