@@ -1,4 +1,5 @@
 #include "builder/IconFile.h"
+#include "builder/ByteText.h"
 #include "core/LittleEndian.h"
 #include <cstring>
 
@@ -22,20 +23,6 @@ constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 const uint8_t* Bytes(const std::string& text)
 {
     return reinterpret_cast<const uint8_t*>(text.data());
-}
-
-void Append16(std::string& out, uint16_t value)
-{
-    uint8_t bytes[2];
-    StoreLittleEndian16(bytes, value);
-    out.append(reinterpret_cast<const char*>(bytes), 2);
-}
-
-void Append32(std::string& out, uint32_t value)
-{
-    uint8_t bytes[4];
-    StoreLittleEndian32(bytes, value);
-    out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
 bool IsPng(const std::string& image)
@@ -78,9 +65,9 @@ bool IconResources(const std::string& icon, std::vector<Resource>& resources, st
     }
 
     std::string group;
-    Append16(group, 0);
-    Append16(group, kIconType);
-    Append16(group, static_cast<uint16_t>(count));
+    AppendLittleEndian16(group, 0);
+    AppendLittleEndian16(group, kIconType);
+    AppendLittleEndian16(group, static_cast<uint16_t>(count));
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* entry = p + kHeaderSize + i * kFileEntrySize;
         uint32_t size = LoadLittleEndian32(entry + 8);
@@ -106,10 +93,10 @@ bool IconResources(const std::string& icon, std::vector<Resource>& resources, st
             return false;
         }
         group.append(reinterpret_cast<const char*>(entry), 4);   // width, height, colours, reserved
-        Append16(group, planes);
-        Append16(group, bits);
-        Append32(group, size);
-        Append16(group, static_cast<uint16_t>(i + 1));
+        AppendLittleEndian16(group, planes);
+        AppendLittleEndian16(group, bits);
+        AppendLittleEndian32(group, size);
+        AppendLittleEndian16(group, static_cast<uint16_t>(i + 1));
 
         Resource resource;
         resource.type.id = kResourceTypeIcon;

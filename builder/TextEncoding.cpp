@@ -39,6 +39,22 @@ std::string DescribeCharacter(const std::string& text, size_t at)
     return buffer;
 }
 
+// Converts `text` whole into `out`, which must be large enough; on failure `failedAt`
+// is the offset of the first byte that did not convert.
+bool Convert(const Converter& converter, const std::string& text, std::string& out, size_t& failedAt)
+{
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPointer = out.data();
+    size_t outLeft = out.size();
+    if (iconv(converter.Handle(), &in, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
+        failedAt = text.size() - inLeft;
+        return false;
+    }
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
 }
 
 bool IsSupportedCodePage(int codePage)
@@ -59,12 +75,8 @@ std::optional<std::string> ToCodePage(const std::string& utf8, int codePage, std
         return std::nullopt;
     }
     std::string out(utf8.size() * 2 + 8, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* outPointer = out.data();
-    size_t outLeft = out.size();
-    if (iconv(converter.Handle(), &in, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
-        size_t at = utf8.size() - inLeft;
+    size_t at = 0;
+    if (!Convert(converter, utf8, out, at)) {
         if (errno == EILSEQ && at < utf8.size() && static_cast<unsigned char>(utf8[at]) >= 0xC0)
             problem = "the character " + DescribeCharacter(utf8, at) + " cannot be written in code page " +
                       std::to_string(codePage);
@@ -72,7 +84,6 @@ std::optional<std::string> ToCodePage(const std::string& utf8, int codePage, std
             problem = "the text is not valid UTF-8 (at byte " + std::to_string(at) + ")";
         return std::nullopt;
     }
-    out.resize(out.size() - outLeft);
     return out;
 }
 
@@ -84,13 +95,9 @@ std::optional<std::u16string> ToUtf16(const std::string& text, const char* encod
     // A byte of a single-byte code page is at most one UTF-16 unit; a double-byte
     // character at most two.
     std::string out(text.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outPointer = out.data();
-    size_t outLeft = out.size();
-    if (iconv(converter.Handle(), &in, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1))
+    size_t failedAt = 0;
+    if (!Convert(converter, text, out, failedAt))
         return std::nullopt;
-    out.resize(out.size() - outLeft);
     std::u16string wide;
     for (size_t i = 0; i + 1 < out.size(); i += 2)
         wide += static_cast<char16_t>(static_cast<unsigned char>(out[i]) | static_cast<unsigned char>(out[i + 1]) << 8);

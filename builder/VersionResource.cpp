@@ -1,4 +1,5 @@
 #include "builder/VersionResource.h"
+#include "builder/ByteText.h"
 #include "core/LittleEndian.h"
 
 // A version resource is a tree of blocks. Each block is its length (children included),
@@ -29,25 +30,11 @@ void Pad(std::string& out)
         out += '\0';
 }
 
-void Append16(std::string& out, uint16_t value)
-{
-    uint8_t bytes[2];
-    StoreLittleEndian16(bytes, value);
-    out.append(reinterpret_cast<const char*>(bytes), 2);
-}
-
-void Append32(std::string& out, uint32_t value)
-{
-    uint8_t bytes[4];
-    StoreLittleEndian32(bytes, value);
-    out.append(reinterpret_cast<const char*>(bytes), 4);
-}
-
 void AppendText(std::string& out, const std::u16string& text)
 {
     for (char16_t c : text)
-        Append16(out, static_cast<uint16_t>(c));
-    Append16(out, 0);
+        AppendLittleEndian16(out, static_cast<uint16_t>(c));
+    AppendLittleEndian16(out, 0);
 }
 
 std::string Block(const std::u16string& key, uint16_t kind, const std::string& value, uint16_t valueLength,
@@ -173,7 +160,7 @@ std::string VersionResourceBytes(const VersionInfo& info)
     for (uint32_t value : { kFixedSignature, kFixedStructureVersion, High(info.fileVersion), Low(info.fileVersion),
                             High(info.productVersion), Low(info.productVersion), kFileFlagsMask, 0u, kOsWindows32,
                             kFileTypeApplication, 0u, 0u, 0u })
-        Append32(fixed, value);
+        AppendLittleEndian32(fixed, value);
 
     std::vector<std::string> texts;
     for (const auto& [key, value] : info.texts) {
@@ -184,8 +171,8 @@ std::string VersionResourceBytes(const VersionInfo& info)
     std::string table = Block(kTableKey, kText, "", 0, texts);
     std::string strings = Block(u"StringFileInfo", kText, "", 0, { table });
     std::string translation;
-    Append16(translation, kLanguage);
-    Append16(translation, kCodePage);
+    AppendLittleEndian16(translation, kLanguage);
+    AppendLittleEndian16(translation, kCodePage);
     std::string var = Block(u"Translation", kBinary, translation, 4, {});
     std::string vars = Block(u"VarFileInfo", kText, "", 0, { var });
     return Block(u"VS_VERSION_INFO", kBinary, fixed, kFixedSize, { strings, vars });

@@ -147,7 +147,9 @@ bool UpdatePeChecksum(String& image, int32_t peHeader)
     return image.SetInt32At(field, static_cast<int32_t>(PeChecksum(image.Text(), image.Length(), field)));
 }
 
-bool FixSizeOfImage(String& image)
+// The size of image the section table gives: the end of the last section in memory,
+// rounded up to the section alignment; -1 when the headers do not say.
+int64_t ImageEnd(const String& image)
 {
     int32_t pe = image.GetUInt16At(Pe::kHeaderPointerOffset);
     int32_t count = image.GetUInt16At(pe + Pe::kSectionCountOffset);
@@ -155,7 +157,7 @@ bool FixSizeOfImage(String& image)
     int32_t table = pe + Pe::kSectionTableOffset + optionalSize;
     uint32_t alignment = U32At(image, pe + Pe::kSectionAlignmentOffset);
     if (alignment == 0 || alignment == 0xFFFFFFFF || table + count * Pe::kSectionEntrySize > image.Length())
-        return false;
+        return -1;
     int64_t end = U32At(image, pe + Pe::kSizeOfHeadersOffset);
     for (int32_t i = 0; i < count; ++i) {
         int32_t entry = table + i * Pe::kSectionEntrySize;
@@ -164,7 +166,14 @@ bool FixSizeOfImage(String& image)
         if (sectionEnd > end)
             end = sectionEnd;
     }
-    return image.SetInt32At(pe + Pe::kSizeOfImageOffset, AlignUp(end, alignment));
+    return AlignUp(end, alignment);
+}
+
+bool FixSizeOfImage(String& image)
+{
+    int64_t end = ImageEnd(image);
+    return end >= 0 &&
+           image.SetInt32At(image.GetUInt16At(Pe::kHeaderPointerOffset) + Pe::kSizeOfImageOffset, static_cast<int32_t>(end));
 }
 
 bool RemovePayloadSection(String& image, const PayloadSection& s)
@@ -264,23 +273,8 @@ bool AppendSection(String& image, const char* name, const String& data, uint32_t
 
 uint32_t NextSectionAddress(const String& image)
 {
-    int32_t pe = PeHeader(image);
-    if (pe < 0)
-        return 0;
-    int32_t count = image.GetUInt16At(pe + Pe::kSectionCountOffset);
-    int32_t table = pe + Pe::kSectionTableOffset + image.GetUInt16At(pe + Pe::kOptionalHeaderSizeOffset);
-    uint32_t alignment = U32At(image, pe + Pe::kSectionAlignmentOffset);
-    if (alignment == 0 || alignment == 0xFFFFFFFF || table + count * Pe::kSectionEntrySize > image.Length())
-        return 0;
-    int64_t end = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t e = table + i * Pe::kSectionEntrySize;
-        int64_t sectionEnd = static_cast<int64_t>(U32At(image, e + Pe::kSectionVirtualAddressOffset)) +
-                             U32At(image, e + Pe::kSectionVirtualSizeOffset);
-        if (sectionEnd > end)
-            end = sectionEnd;
-    }
-    return static_cast<uint32_t>(AlignUp(end, alignment));
+    int64_t end = PeHeader(image) < 0 ? -1 : ImageEnd(image);
+    return end < 0 ? 0 : static_cast<uint32_t>(end);
 }
 
 bool RemoveLastSection(String& image)

@@ -285,8 +285,8 @@ class OlderWindows(Work):
         installer = self.build("versions")
         for version in ("win98", "nt40", "winxp", "win7"):
             with self.subTest(version), bench.Prefix(version) as prefix:
-                result = prefix.run(installer, answers=["button No"])
-                self.assertEqual(result.exit_code, 1)
+                result = prefix.run(installer, answers=["button No"], timeout=bench.scaled(30))
+                self.assertEqual(result.exit_code, 1, (result.timed_out, result.error, result.boxes))
                 self.assertGreaterEqual(len(result.boxes), 1, result.boxes)
                 self.assertEqual(result.boxes[0].text, OPENING_TEXT)
 
