@@ -78,6 +78,7 @@ int LocatePayloadSection(ReadAtFunction readAt, void* context, PayloadSection& s
     uint8_t place[Pe::kDirectoryEntrySize];   // offset, size
     s.certificateEntry = 0;
     s.signatureOffset = 0;
+    s.signatureSize = 0;
     if (entry + Pe::kDirectoryEntrySize <= s.sectionTable &&
         ReadU16(readAt, context, s.peHeader + Pe::kOptionalMagicOffset, magic) && magic == Pe::kOptionalMagic32 &&
         ReadU32(readAt, context, s.peHeader + Pe::kDirectoryCountOffset, directories) &&
@@ -149,7 +150,7 @@ bool UpdatePeChecksum(String& image, int32_t peHeader)
 
 // The size of image the section table gives: the end of the last section in memory,
 // rounded up to the section alignment; -1 when the headers do not say.
-int64_t ImageEnd(const String& image)
+static int64_t ImageEnd(const String& image)
 {
     int32_t pe = image.GetUInt16At(Pe::kHeaderPointerOffset);
     int32_t count = image.GetUInt16At(pe + Pe::kSectionCountOffset);

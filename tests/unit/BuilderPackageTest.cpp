@@ -704,9 +704,10 @@ TEST_F(BuilderPackage, ProblemsKnownOnlyAtBuildTimeAreReported)
         const char* message;
     } cases[] = {
         { "[product]\nname = \"P\"\nflags = [\"UninstallSupport\"]\n[uninstaller]\npatch = \"patch.bin\"\n"
-          "patch_offset = 3070\n",
+          "patch_offset = 4605\n",
           MakeTestStub(),
-          "[uninstaller] patch_offset: the patch (5 bytes at 3070) reaches past the end of the uninstaller (2560 bytes)" },
+          // The stub of 2,560 bytes with the installer's resources (2,048 bytes here).
+          "[uninstaller] patch_offset: the patch (5 bytes at 4605) reaches past the end of the uninstaller (4608 bytes)" },
         { "[product]\nname = \"P\"\n", MakeTestStub(2), "the stub has 2 sections; it needs 3 to 98" },
         { "[product]\nname = \"P\"\n", "MZ not a program", "the stub is not a 32-bit Windows program quox can extend" },
     };
