@@ -6,6 +6,7 @@
 #include "install/InstallSequence.h"
 #include "install/InstallerState.h"
 #include "system/RegistryKey.h"
+#include "system/RuntimeLoader.h"
 #include "system/SystemError.h"
 #include "system/SystemPaths.h"
 #include "ui/ProgramExit.h"
@@ -37,6 +38,11 @@ static void* FatalOwner()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineText, int)
 {
+    // Before anything loads a library: where Windows lets it, a library named without a
+    // folder comes from the system folder from here on, never from the folder the
+    // installer (or the uninstaller, in the product's folder) was started from.
+    (void)RestrictLibrarySearch();
+
     FatalHooks hooks;
     hooks.ownerWindow = FatalOwner;
     hooks.shutdown = ExitProgram;

@@ -1,17 +1,46 @@
 #include "system/FileVersion.h"
+#include "system/RuntimeLoader.h"
 #include "system/VersionText.h"
 #include <windows.h>
+
+using VersionSizeFunction = DWORD(WINAPI*)(LPCSTR, LPDWORD);
+using VersionInfoFunction = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
+using VersionQueryFunction = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+
+static void* s_versionSize;
+static void* s_versionInfo;
+static void* s_versionQuery;
+
+// version.dll is loaded on the first request, from the system folder. Imported, it would
+// be looked for in the installer's folder first: it is not among the libraries every
+// Windows takes from the system folder whatever the search order.
+static bool LoadVersionFunctions()
+{
+    static bool s_loaded = false;
+    static bool s_found = false;
+    if (!s_loaded) {
+        s_loaded = true;
+        static const RuntimeFunction kTable[] = {
+            {"GetFileVersionInfoSizeA", &s_versionSize, false},
+            {"GetFileVersionInfoA", &s_versionInfo, false},
+            {"VerQueryValueA", &s_versionQuery, false},
+            {nullptr, nullptr, false},
+        };
+        s_found = LoadRuntimeTable("version.dll", kTable);
+    }
+    return s_found;
+}
 
 bool ReadVersionBlock(const char* path, String& block)
 {
     block.Clear();
-    if (IsBlank(path))
+    if (IsBlank(path) || !LoadVersionFunctions())
         return false;
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path, &handle);
+    DWORD size = reinterpret_cast<VersionSizeFunction>(s_versionSize)(path, &handle);
     if (static_cast<int32_t>(size) <= 0 || !block.TrySetLength(static_cast<int32_t>(size)))
         return false;
-    if (!GetFileVersionInfoA(path, handle, size, block.Buffer())) {
+    if (!reinterpret_cast<VersionInfoFunction>(s_versionInfo)(path, handle, size, block.Buffer())) {
         block.Clear();
         return false;
     }
@@ -24,7 +53,9 @@ static bool QueryBlock(String& block, const char* query, const void*& answer, UI
 {
     void* found = nullptr;
     length = 0;
-    if (block.IsEmpty() || !VerQueryValueA(block.Buffer(), query, &found, &length) || !found)
+    // A block is filled only once the functions were found.
+    if (block.IsEmpty() || !s_versionQuery ||
+        !reinterpret_cast<VersionQueryFunction>(s_versionQuery)(block.Buffer(), query, &found, &length) || !found)
         return false;
     answer = found;
     return true;

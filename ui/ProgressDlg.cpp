@@ -1,4 +1,5 @@
 #include "ui/ProgressDlg.h"
+#include "system/RuntimeLoader.h"
 #include "ui/DialogIds.h"
 #include "ui/DialogSupport.h"
 #include "ui/MessagePump.h"
@@ -11,6 +12,16 @@ constexpr DialogText kInstallTexts[] = { { 0, 54 }, { kIdLabel, 39 }, { kIdCance
 constexpr DialogText kUninstallTexts[] = { { 0, 55 }, { kIdLabel, 71 }, { kIdCancel, kCancelText } };
 constexpr DWORD kPumpInterval = 50;
 
+// The bar's window class is the common controls'. Their library is loaded from the
+// system folder rather than imported: Windows would look for it beside the installer
+// first. Without it there is no bar.
+void LoadCommonControls()
+{
+    void* initialise;
+    if (LoadRuntimeFunction("comctl32.dll", "InitCommonControls", initialise))
+        reinterpret_cast<void(WINAPI*)()>(initialise)();
+}
+
 }
 
 bool ProgressDlg::Create(HWND owner, const TextSource& texts, int language, bool uninstalling, bool noCancel,
@@ -22,6 +33,7 @@ bool ProgressDlg::Create(HWND owner, const TextSource& texts, int language, bool
     m_texts = &texts;
     m_language = language;
     m_uninstalling = uninstalling;
+    LoadCommonControls();
     m_dialog = CreateDialogParamA(GetModuleHandleA(nullptr), kProgressDlg, owner, Procedure,
                                   reinterpret_cast<LPARAM>(this));
     return m_dialog != nullptr;

@@ -4,17 +4,15 @@
 #include "install/InstallerState.h"
 #include "install/steps/InstallStep.h"
 #include "records/InstallLog.h"
-#include "system/OwnedHandle.h"
-#include <cstdint>
+#include "system/RuntimeLoader.h"
 #include <windows.h>
 
 StepResult RegisterComServers(InstallerState& state, InstallLog& log)
 {
     for (const String& path : state.lists.comServers) {
         log.RegisteringComServer(path);
-        LoadedModule library(LoadLibraryA(path.Text()));
-        // Handles up to 31 are the error codes of the oldest Windows.
-        if (reinterpret_cast<uintptr_t>(library.Get()) <= 31) {
+        LoadedModule library = LoadInstalledLibrary(path.Text());
+        if (!library) {
             log.ComLoadFailed();
             continue;
         }

@@ -5,7 +5,7 @@
 #include "system/Directory.h"
 #include "system/FileAtRestart.h"
 #include "system/FileOperations.h"
-#include "system/OwnedHandle.h"
+#include "system/RuntimeLoader.h"
 #include "system/TypeLibrary.h"
 #include "uninstall/Uninstaller.h"
 
@@ -17,9 +17,8 @@ constexpr const char* kSharedCountsKey = "Software\\Microsoft\\Windows\\CurrentV
 // not matter: the file goes either way.
 void UnregisterServer(const String& path)
 {
-    LoadedModule library(LoadLibraryA(path.Text()));
-    // Handles up to 31 are the error codes of the oldest Windows.
-    if (reinterpret_cast<uintptr_t>(library.Get()) <= 31)
+    LoadedModule library = LoadInstalledLibrary(path.Text());
+    if (!library)
         return;
     using Entry = HRESULT(WINAPI*)();
     if (auto unregister = reinterpret_cast<Entry>(GetProcAddress(library.Get(), "DllUnregisterServer")))
