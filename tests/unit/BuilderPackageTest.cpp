@@ -541,8 +541,9 @@ TEST_F(BuilderPackage, SignedInstallersReadBackInEveryLayout)
         Package unsigned_, signed_;
         std::string problem;
         ASSERT_TRUE(ReadPackage(built.installer, Loader(built), unsigned_, problem)) << problem;
-        if (!built.volumes.empty())
+        if (!built.volumes.empty()) {
             EXPECT_EQ(built.installer.size() % 8, 0u);
+        }
         built.installer = Signed(built.installer);
         ASSERT_TRUE(ReadPackage(built.installer, Loader(built), signed_, problem)) << problem;
         EXPECT_EQ(signed_.firstPartBytes, unsigned_.firstPartBytes);
@@ -602,8 +603,9 @@ TEST_F(BuilderPackage, ProgramResourcesComeFromTheManifest)
         BuildReport plain = Build(std::string("[product]\nname = \"P\"\n") + line);
         ASSERT_TRUE(ReadPackage(plain.package.installer, Loader(plain.package), package, problem)) << problem;
         ASSERT_EQ(package.settings.uninstallData.Count(), expected ? 1 : 0) << line;
-        if (expected)
+        if (expected) {
             EXPECT_EQ(Str(package.settings.uninstallData[0].value), expected);
+        }
         ASSERT_TRUE(ReadResources(plain.package.installer, resources, problem));
         EXPECT_FALSE(std::any_of(resources.begin(), resources.end(), [](const Resource& r) { return r.type.id == 14; }));
     }
