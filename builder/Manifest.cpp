@@ -5,6 +5,8 @@
 #include "builder/NamedValues.h"
 #include "builder/TextEncoding.h"
 #include "core/Vector.h"
+#include "records/ProductKey.h"
+#include "records/RecordPath.h"
 #include "payload/PayloadLayout.h"
 #include <algorithm>
 #include <fstream>
@@ -515,12 +517,18 @@ void ManifestReader::ReadProduct(TableReader& t)
         s.displayVersion = ToString(*text);
     if (std::optional<std::string> text = t.Text("uninstall_name"))
         s.uninstallName = ToString(*text);
-    if (std::optional<std::string> text = t.Text("registry_key"))
+    if (std::optional<std::string> text = t.Text("registry_key")) {
         s.productRegistry = ToString(*text);
+        if (const char* problem = ProductKeyProblem(s.productRegistry))
+            t.Error("registry_key", "\"Software\\" + *text + "\" " + problem +
+                                        " (the uninstaller deletes the product's key with everything in it)");
+    }
     if ((m_masterName = t.Text("master")))
         s.masterName = ToString(*m_masterName);
     if (std::optional<uint64_t> mask = t.Names("excluded_windows", WindowsVersionNames(), "Windows version"))
         s.excludedVersions = static_cast<int32_t>(*mask);
+    if (std::optional<uint64_t> codes = t.Name("exit_codes", ExitCodeNames(), "exit codes"))
+        s.productFlags |= *codes;
 
     if (std::optional<std::vector<std::string>> names = t.TextList("flags", false)) {
         m_flagsLine = t.LineOf("flags");
@@ -570,12 +578,22 @@ void ManifestReader::ReadDirectories(TableReader& t)
         s.defaultDirectory = ToString(*text);
     if (std::optional<std::string> text = t.Text("shared"))
         s.sharedDir = ToString(*text);
-    if (std::optional<std::string> text = t.Text("start_menu"))
+    if (std::optional<std::string> text = t.Text("start_menu")) {
         s.productStartMenu = ToString(*text);
+        if (!IsSoundSubfolder(s.productStartMenu))
+            t.Error("start_menu", "must be a folder below the Start Menu's programs: names separated by "
+                                  "backslashes, none of them \".\" or \"..\", no drive and no wildcard");
+    }
     if (std::optional<std::string> text = t.Text("desktop_folder"))
         s.desktopFolder = ToString(*text);
-    if (std::optional<std::string> text = t.Text("uninstall_subdir"))
+    if (std::optional<std::string> text = t.Text("uninstall_subdir")) {
         s.uninstallSubdir = ToString(*text);
+        // The uninstaller takes no record whose folder could lie outside the install
+        // directory: it would refuse to remove the product.
+        if (!IsSoundSubfolder(s.uninstallSubdir))
+            t.Error("uninstall_subdir", "must be a folder below the install directory: names separated by "
+                                        "backslashes, none of them \".\" or \"..\", no drive and no wildcard");
+    }
     t.Finish();
 }
 
@@ -828,6 +846,29 @@ void ManifestReader::ReadFileGroup(const std::string& name, const toml::table& t
     m_manifest.groups.push_back(std::move(group));
 }
 
+// The first mask of a deletion path that ends in " /s", which elsewhere asks a file search
+// to look in subfolders too. The installer never does for a deletion rule: a rule that
+// could reach every folder below the install directory is one mistake from deleting the
+// person's own files.
+static std::optional<std::string> SubfolderMask(const std::string& path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(";\r\n", start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string mask = path.substr(start, end - start);
+        while (!mask.empty() && (mask.back() == ' ' || mask.back() == '\t'))
+            mask.pop_back();
+        mask.erase(0, std::min(mask.find_first_not_of(" \t"), mask.size()));
+        if (mask.size() >= 3 && mask[mask.size() - 3] == ' ' && mask[mask.size() - 2] == '/' &&
+            (mask.back() == 's' || mask.back() == 'S'))
+            return mask;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 void ManifestReader::ReadDeletions(const toml::table& root)
 {
     int line = 0;
@@ -850,6 +891,9 @@ void ManifestReader::ReadDeletions(const toml::table& root)
             t.Error(path ? "path" : nullptr, path ? "must not be empty" : "path: missing");
         else if (*path == kDeletionListEnd)
             t.Error("path", Quote(*path) + " ends the rule list in the package and cannot be a rule");
+        else if (std::optional<std::string> mask = SubfolderMask(*path))
+            t.Error("path", Quote(*mask) + " asks for subfolders with \" /s\", which deletion rules never search: "
+                            "name the files of each folder");
         else
             deletion.path = ToString(*path);
         uint64_t condition = t.Name("when", DeletionConditionNames(), "condition").value_or(0);

@@ -42,6 +42,8 @@ const std::vector<ProductFlagName>& ProductFlagNames()
         { "SubdirUninstaller", kFlagSubdirUninstaller, nullptr },
         { "FullScreen", kFlagFullScreen, nullptr },
         { "AskRestartInAutomatic", kFlagAskRestartInAutomatic, nullptr },
+        { "StandardExitCodes", kFlagStandardExitCodes, "[product] exit_codes" },
+        { "Volumes", kFlagVolumes, "[package] volume_size" },
     };
     return table;
 }
@@ -169,6 +171,15 @@ const std::vector<NamedValue>& CompressionNames()
         { "none", 0 },
         { "fast", 1 },
         { "best", 2 },
+    };
+    return table;
+}
+
+const std::vector<NamedValue>& ExitCodeNames()
+{
+    static const std::vector<NamedValue> table = {
+        { "one", 0 },
+        { "standard", kFlagStandardExitCodes },
     };
     return table;
 }

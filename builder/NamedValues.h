@@ -43,6 +43,8 @@ const std::vector<NamedValue>& CompressionNames();
 const std::vector<NamedValue>& DataPlacementNames();
 // The installer's requested execution level (ExecutionLevel, builder/AppManifest.h).
 const std::vector<NamedValue>& ExecutionLevelNames();
+// [product] exit_codes: the product flag each name sets.
+const std::vector<NamedValue>& ExitCodeNames();
 
 const NamedValue* FindNamedValue(const std::vector<NamedValue>& table, const std::string& name);
 // The name of `value` in `table`, or null.

@@ -5,7 +5,6 @@
 #include "core/Memory.h"
 #include "core/MemoryReader.h"
 #include "payload/Decompressor.h"
-#include "payload/Descrambler.h"
 #include "payload/ErrorCodes.h"
 #include "payload/FileEntry.h"
 #include "payload/SettingsReader.h"
@@ -75,11 +74,11 @@ bool ReadPackage(const std::string& image, const VolumeLoader& loadVolume, Packa
         return Fail(problem, code, "the payload header is not valid");
     const PayloadHeader& h = package.header.header;
     String block;
-    if (!cursor.ReadBlock(block, h.settingsLength))
-        return Fail(problem, kCodePayloadOverrun, "the settings block runs past the end of the section");
-    Descramble(block, h.settingsKey);
-    if (!Decompress(block))
-        return Fail(problem, kCodeSettingsDecompress, "the settings block does not decompress");
+    code = DecodeSettingsBlock(cursor, h, block);
+    if (code == kCodePayloadOverrun)
+        return Fail(problem, code, "the settings block runs past the end of the section");
+    if (code)
+        return Fail(problem, code, "the settings block does not decompress");
     if (Checksum(block) != h.settingsKey)
         return Fail(problem, kCodeSettingsChecksum, "the settings block does not match its key");
     package.settingsStream.assign(block.Text(), static_cast<size_t>(block.Length()));
@@ -107,6 +106,9 @@ bool ReadPackage(const std::string& image, const VolumeLoader& loadVolume, Packa
         firstStart = section.rawOffset + offset;
         firstLength = std::min<int64_t>(h.fileDataEnd - offset, total);
     }
+    if (firstLength < total && !s.Has(kFlagVolumes))
+        return Fail(problem, kCodeFileDataMissing, "the file data is longer than the installer holds, and the package has "
+                                                   "no volumes");
     package.firstPartBytes = static_cast<int32_t>(firstLength);
     std::string joined;
     std::string_view stored(image.data() + firstStart, static_cast<size_t>(firstLength));

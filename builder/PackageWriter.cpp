@@ -231,9 +231,13 @@ bool BuildPackage(const Manifest& manifest, const PackedFileData& fileData, cons
     out.fileDataBytes = static_cast<int64_t>(fileData.entries->size());
     out.storedFileDataBytes = static_cast<int64_t>(stored.size());
     uint32_t storedChecksum = Checksum(stored.data(), static_cast<int32_t>(stored.size()));
-    settings.productFlags &= ~kFlagCompressedFileData;
+    settings.productFlags &= ~(kFlagCompressedFileData | kFlagVolumes);
     if (fileData.block)
         settings.productFlags |= kFlagCompressedFileData;
+    // Whether any volume is written is known only once the settings are sealed; the flag
+    // says that the installer may ask for them.
+    if (layout.volumeSize > 0)
+        settings.productFlags |= kFlagVolumes;
 
     settings.externalData = layout.external ? 1 : 0;
     settings.volumeTag = layout.volumeTag.value_or(static_cast<int32_t>(storedChecksum));

@@ -16,9 +16,9 @@ void SetFatalHooks(const FatalHooks& hooks)
 void FatalStop(const char* text)
 {
     FatalShown = true;
-    PlatformShowFatalBox(s_hooks.ownerWindow ? s_hooks.ownerWindow() : nullptr, text);
-    if (s_hooks.shutdown)
-        s_hooks.shutdown();
+    if (s_hooks.stop)
+        s_hooks.stop(text);
+    PlatformShowFatalBox(nullptr, text);
     PlatformExit();
 }
 

@@ -2,8 +2,9 @@
 #include <cstdint>
 
 // The orderly end of the program for broken invariants and exhausted memory. None of
-// these routines return: each shows one "FATAL ERROR" box and runs the application's
-// shutdown, which ends the process with exit code 1.
+// these routines return: each hands the text to the application's fatal stop, which
+// shows one "FATAL ERROR" box and ends the process (exit code 1 unless the package asked
+// for standard exit codes).
 
 // Set just before the fatal box is shown; part of the installer's process state.
 extern bool FatalShown;
@@ -22,13 +23,13 @@ extern bool FatalShown;
 // Formally returns 0 ("give up"), but the process ends before that.
 int OutOfMemoryHandler(uint32_t requestedSize);
 
-// What the application lends the fatal path: the window that should own the box (may
-// answer null) and its shutdown routine. Without them the box has no owner and the
-// process simply exits.
+// What the application lends the fatal path: its own fatal stop, which shows the text
+// in front of its windows (or, for a run nobody watches, reports it where the caller
+// looks), shuts the application down and ends the process with its exit code. Without
+// it the box has no owner and the process simply exits with code 1.
 struct FatalHooks {
-    void* (*ownerWindow)() = nullptr;
     // Must not return. (Not marked [[noreturn]]: clang refuses the attribute on a
     // pointer; FatalStop ends the process itself should it return.)
-    void (*shutdown)() = nullptr;
+    void (*stop)(const char* text) = nullptr;
 };
 void SetFatalHooks(const FatalHooks& hooks);

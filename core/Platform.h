@@ -16,8 +16,8 @@ void PlatformShowFatalBox(void* owner, const char* text);
 // which keeps the stub small and formats numbers the way Windows programs do.
 void PlatformFormatList(char* buffer, int size, const char* format, va_list arguments);
 
-// Ends the process with exit code 1, the program's only exit code. Used when no
-// application shutdown routine has been registered with the fatal path.
+// Ends the process with exit code 1. Used when no application fatal stop has been
+// registered with the fatal path.
 [[noreturn]] void PlatformExit();
 
 // The local calendar date and time of day as the system clock shows them now

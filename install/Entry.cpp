@@ -1,10 +1,12 @@
 // The program's entry: start-up, command line, and one hand-off to either the
 // uninstaller or the install sequence. Nothing returns here; every path ends in
-// ExitProgram with exit code 1.
+// ExitProgram, whose exit code tells how the run went (always 1 unless the package asked
+// for standard exit codes).
 #include "core/Fatal.h"
 #include "install/CommandLine.h"
 #include "install/InstallSequence.h"
 #include "install/InstallerState.h"
+#include "system/Path.h"
 #include "system/RegistryKey.h"
 #include "system/RuntimeLoader.h"
 #include "system/SystemError.h"
@@ -19,21 +21,26 @@
 // Named by the registry's required-key message.
 static const char kApplicationTitle[] = "QUOX Installer";
 
-static void* FatalOwner()
+static void StopOnFatal(const char* text)
 {
-    return TheProgramWindows().BoxOwner();
+    StopProgram(text, RunOutcome::Failed);
 }
 
-// The usage box: the complaint, then the switches this program understands. Fatal.
-[[noreturn]] static void ShowUsageError(const String& complaint)
+// The usage box: the complaint, then the switches this program understands. Fatal. It
+// ends before anything is done, yet with the exit code the package asks for: its flags
+// are read for that alone.
+[[noreturn]] static void ShowUsageError(const CommandLine& line, const String& complaint)
 {
-    FatalMessage("%s\n\nUsage:\n%s [/a] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\n\n"
-                 "/a                  \tAutomatic mode\n"
-                 "/d:\"dir\"        \tOverride installation directory\n"
-                 "/n:\"name\"\tOverride product name\n"
-                 "/u:\"name\"\tUninstall product by name\r\n"
-                 "/r:\"program\"\tRun the specified program after a successful installation",
-                 complaint.Text(), ProgramName().Text());
+    SetRunStyle(line.automaticMode, (PeekProductFlags() & kFlagStandardExitCodes) != 0);
+    String text;
+    text.Format("%s\n\nUsage:\n%s [/a] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\n\n"
+                "/a                  \tAutomatic mode\n"
+                "/d:\"dir\"        \tOverride installation directory\n"
+                "/n:\"name\"\tOverride product name\n"
+                "/u:\"name\"\tUninstall product by name\r\n"
+                "/r:\"program\"\tRun the specified program after a successful installation",
+                complaint.Text(), ProgramName().Text());
+    StopProgram(text.Text(), RunOutcome::BadCommandLine);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineText, int)
@@ -44,8 +51,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineText, int)
     (void)RestrictLibrarySearch();
 
     FatalHooks hooks;
-    hooks.ownerWindow = FatalOwner;
-    hooks.shutdown = ExitProgram;
+    hooks.stop = StopOnFatal;
     SetFatalHooks(hooks);
     SetSystemErrorDisplay(ShowSystemErrorBox);
 
@@ -55,21 +61,29 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineText, int)
     OleInitialize(nullptr);
 
     CommandLine line = ParseCommandLine(commandLineText);
+    // Until the product's name is known, the report goes by the program's.
+    String reportName = ProgramName();
+    (void)StripExtension(reportName);
+    if (line.uninstallMode && !line.uninstallName.IsEmpty())
+        reportName = line.uninstallName;
+    SetRunReportName(reportName, line.uninstallMode);
+    SetRunStyle(line.automaticMode, false);
     if (!line.complaint.IsEmpty())
-        ShowUsageError(line.complaint);
+        ShowUsageError(line, line.complaint);
 
     if (line.uninstallMode) {
         if (line.uninstallName.IsEmpty())
-            ShowUsageError("Product name required");
+            ShowUsageError(line, "Product name required");
         BoxQuestions boxes;
-        AutomaticQuestions questions(boxes);
+        AutomaticQuestions questions(boxes, NoteForRunReport);
         questions.SetMode(line.automaticMode, AutomaticAnswers());
         // Only a complete removal removes the uninstaller: otherwise it stays with the
         // record for a later run.
         ProductPlace place;
-        if (Uninstall(line.uninstallName, questions, place))
+        RunOutcome outcome = Uninstall(line.uninstallName, questions, place);
+        if (outcome == RunOutcome::Succeeded)
             (void)RemoveSelf(place);
-        ExitProgram();
+        ExitProgram(outcome);
     }
     InstallerState state(line);
     RunInstallSequence(state);

@@ -22,6 +22,7 @@ static const InstallStep kInstallSteps[] = {
     LoadFileData,
     // The files (45 to 85 percent); they fill state.lists for the steps after them.
     CreateUninstallDirectory,
+    KeepPreviousFolders,
     ApplyDeletionRules,
     InstallFiles,
     AnnounceFonts,
@@ -53,12 +54,30 @@ static const InstallStep kInstallSteps[] = {
     RestartOrLaunch,
 };
 
+namespace {
+
+// How an installation that ran to its end went: the error report alone decides whether
+// it succeeded; files left for the next start of Windows need that start.
+RunOutcome Outcome(const InstallerState& state, const InstallLog& log)
+{
+    if (!log.Succeeded()) {
+        NoteForRunReport(log.ErrorReport());
+        return RunOutcome::Failed;
+    }
+    if (state.Has(kFlagRestartRequired))
+        return state.restartStarted ? RunOutcome::RestartStarted : RunOutcome::RestartNeeded;
+    return RunOutcome::Succeeded;
+}
+
+}
+
 void RunInstallSequence(InstallerState& state)
 {
     InstallLog log;
     for (InstallStep step : kInstallSteps) {
+        // A step stops the installation only when the person declined or cancelled.
         if (step(state, log) == StepResult::Stop)
-            break;
+            ExitProgram(RunOutcome::Declined);
     }
-    ExitProgram();
+    ExitProgram(Outcome(state, log));
 }

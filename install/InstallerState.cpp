@@ -9,7 +9,7 @@
 #include "ui/ProgramWindows.h"
 
 InstallerState::InstallerState(const CommandLine& line)
-    : commandLine(line), installDir(line.installDir), m_questions(m_boxes)
+    : commandLine(line), installDir(line.installDir), m_questions(m_boxes, NoteForRunReport)
 {
     SettleAutomaticMode();
 }
@@ -30,11 +30,13 @@ void InstallerState::SettleAutomaticMode()
     answers.showErrors = Has(kFlagShowErrorsInAutomatic);
     answers.askRestart = Has(kFlagAskRestartInAutomatic);
     m_questions.SetMode(commandLine.automaticMode || Has(kFlagForceAutomatic), answers);
+    SetRunStyle(AutomaticMode(), Has(kFlagStandardExitCodes));
 }
 
 void InstallerState::LeaveAutomaticMode()
 {
     m_questions.SetMode(false, AutomaticAnswers());
+    SetRunStyle(false, Has(kFlagStandardExitCodes));
 }
 
 String InstallerState::Text(int number, int language) const
@@ -70,7 +72,7 @@ void InstallerState::ShowError(const String& text)
 void InstallerState::StopWithError(const String& text)
 {
     ShowError(text);
-    ExitProgram();
+    ExitProgram(RunOutcome::Failed);
 }
 
 void InstallerState::ExpandPathVariables(String& text) const
@@ -107,7 +109,7 @@ void InstallerState::LanguageShown(int language)
 void InstallerState::CancelPressed(HWND)
 {
     if (m_questions.AskYesNo(Text(28), Text(20), BoxIcon::Question, QuestionKind::Needed))
-        ExitProgram();
+        ExitProgram(RunOutcome::Declined);
 }
 
 void InstallerState::ShowTitle()

@@ -10,9 +10,16 @@
 
 // An earlier installation of the product, found under the Uninstall key.
 struct PreviousInstallation {
+    bool found = false;     // the product has an Uninstall entry
     String location;        // kept only when it names an existing directory
     String displayVersion;
     String sharedFiles;     // its SharedFiles value, whose counts a reinstall takes back
+    String uninstallSubdir; // where its record is, below its location
+    String productFonts;    // its fonts, which are the product's own though they are there now
+    // Its product key and what it knew of having created it (records/ProductKey.h).
+    String productRegistry;
+    String createdKeys[2];
+    bool knowsCreatedKeys = false;
     bool reinstall = false; // this installation goes over it, into its location
 };
 
@@ -62,7 +69,7 @@ public:
     bool AutomaticMode() const { return m_questions.IsAutomatic(); }
     void SettleAutomaticMode();
     // For the one case that must speak to the person even in automatic mode (a refused
-    // reinstallation).
+    // reinstallation), unless the package asked for standard exit codes.
     void LeaveAutomaticMode();
     Questions& Ask() { return m_questions; }
 
@@ -75,10 +82,12 @@ public:
     // Replaces "<product>" and "<os>" (in any letter case) by the product name and the
     // Windows directory.
     void ReplaceProductAndOs(String& text) const;
-    // An error box under caption 21 ("Error" while the package has none).
+    // An error box under caption 21 ("Error" while the package has none); in automatic
+    // mode the text goes to the run's report instead (ui/ProgramExit.h).
     void ShowError(const String& text);
-    // The error box, then the end of the program: for what the installation cannot go
-    // past (an excluded Windows, a missing master product).
+    // The error box, then the end of the program as a failure: for what the installation
+    // cannot go past (an excluded Windows, a missing master product, a missing volume in
+    // automatic mode).
     [[noreturn]] void StopWithError(const String& text);
 
     // Replaces the path variables with this installation's folders.
@@ -108,6 +117,8 @@ public:
     // The restart question was answered Yes (or needed no answer): Windows is restarted
     // once the closing script has run.
     bool restartRequested = false;
+    // Windows accepted the restart: the installation ends with its files waiting for it.
+    bool restartStarted = false;
 
 private:
     BoxQuestions m_boxes;

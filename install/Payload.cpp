@@ -2,17 +2,17 @@
 #include "core/Fatal.h"
 #include "install/CorruptInstaller.h"
 #include "install/InstallerState.h"
-#include "payload/Descrambler.h"
-#include "payload/Decompressor.h"
 #include "payload/ErrorCodes.h"
 #include "payload/SettingsReader.h"
 #include "core/Checksum.h"
+#include "core/LittleEndian.h"
 #include "core/MemoryReader.h"
 #include "system/Directory.h"
 #include "system/Path.h"
 #include "system/SystemFolders.h"
 #include "system/SystemPaths.h"
 #include "ui/BackgroundWindow.h"
+#include "ui/ProgramExit.h"
 #include "ui/ProgramWindows.h"
 #include <cstring>
 #include <windows.h>
@@ -99,7 +99,7 @@ public:
             directory = JoinPath(FolderPath(SystemFolder::CommonFiles), directory);
         // A folder that cannot be made shows later, as the failure of each file that
         // goes there, in the log where the person can read it.
-        (void)CreateDirectories(directory);
+        (void)CreateDirectories(directory, &m_state.lists.madeFolders);
     }
 
     void SettleDefaultDirectory(String& directory) override
@@ -127,17 +127,14 @@ void ReadSettingsBlock(InstallerState& state, PayloadCursor& cursor)
     Payload& payload = state.payload;
     const PayloadHeader& h = payload.header.header;
     String block;
-    if (!cursor.ReadBlock(block, h.settingsLength))
-        ReportCorruptInstaller(state, kCodePayloadOverrun);
-    Descramble(block, h.settingsKey);
-    if (!Decompress(block))
-        ReportCorruptInstaller(state, kCodeSettingsDecompress);
+    CheckOrReport(state, DecodeSettingsBlock(cursor, h, block));
 
     InstallerSettingsHost host(state, block, h.settingsKey);
     MemoryReader stream(block);
     CheckOrReport(state, ReadSettings(stream, payload.settings, host));
     state.currentLanguage = payload.settings.englishLanguage;
     state.stringTableRead = true;
+    SetRunReportName(state.DisplayName(), false);
 }
 
 // The background's look from the settings; the title waits for the language.
@@ -197,6 +194,32 @@ void BuildStubImage(const InstallerState& state, Payload& payload)
         memcpy(image.Buffer() + s.patchOffset, s.patch.Text(), static_cast<size_t>(s.patch.Length()));
 }
 
+// The payload section as Windows mapped it, never longer than its raw data.
+PayloadCursor MappedSection(const PayloadSection& section)
+{
+    const uint8_t* mapped = reinterpret_cast<const uint8_t*>(GetModuleHandleA(nullptr)) + section.virtualAddress;
+    uint32_t length = section.virtualSize < static_cast<uint32_t>(section.rawSize) ? section.virtualSize
+                                                                                   : section.rawSize;
+    return PayloadCursor(mapped, static_cast<int32_t>(length));
+}
+
+}
+
+uint64_t PeekProductFlags()
+{
+    File own;
+    PayloadSection section;
+    if (own.Open(ProgramFile().Text(), File::kReadShared) != File::kOpened ||
+        LocatePayloadSection(ReadOwnFileAt, &own, section) != 0)
+        return 0;
+    PayloadCursor cursor = MappedSection(section);
+    PayloadHeaderFields header;
+    String block;
+    // The flags are the stream's first field; a block that fails its checksum has none.
+    if (ReadPayloadHeader(cursor, header) != 0 || DecodeSettingsBlock(cursor, header.header, block) != 0 ||
+        Checksum(block) != header.header.settingsKey || block.Length() < 8)
+        return 0;
+    return LoadLittleEndian64(reinterpret_cast<const uint8_t*>(block.Text()));
 }
 
 void LoadPayload(InstallerState& state)
@@ -212,12 +235,9 @@ void LoadPayload(InstallerState& state)
         ReportCorruptInstaller(state, kCodeCannotSeekPayload);
 
     // From here on the payload is read from the mapped image, never past the section.
-    const PayloadSection& section = payload.section;
-    payload.mapped = reinterpret_cast<const uint8_t*>(GetModuleHandleA(nullptr)) + section.virtualAddress;
-    uint32_t mappedLength = section.virtualSize < static_cast<uint32_t>(section.rawSize) ? section.virtualSize
-                                                                                          : section.rawSize;
-    payload.mappedLength = static_cast<int32_t>(mappedLength);
-    PayloadCursor cursor(payload.mapped, payload.mappedLength);
+    PayloadCursor cursor = MappedSection(payload.section);
+    payload.mapped = cursor.Position();
+    payload.mappedLength = cursor.Remaining();
 
     int code = ReadPayloadHeader(cursor, payload.header);
     if (code == kHeaderVersionMismatch)

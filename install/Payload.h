@@ -31,6 +31,11 @@ String OwnFileNameFromCommandLine(const char* commandLine);
 
 class InstallerState;
 
+// The package's product flags, read quietly: no window, no report, 0 when the package
+// cannot be read that far. For the usage error, which ends the program before the
+// package is read in earnest but must know how the package wants the program to end.
+uint64_t PeekProductFlags();
+
 // Opens the own file, locates the payload section, reads and checks the header and the
 // settings stream into the state's payload, settles the state from the product flags,
 // then rebuilds the plain stub. Every fault ends the program with its message; with no

@@ -1,6 +1,7 @@
 #include "install/Shortcuts.h"
 #include "install/InstallerState.h"
 #include "records/InstallLog.h"
+#include "system/Directory.h"
 #include "system/Path.h"
 #include "system/ShellLink.h"
 #include "system/SystemError.h"
@@ -27,9 +28,11 @@ String ProductProgramsFolder(const InstallerState& state)
                     settings.productStartMenu);
 }
 
-bool SaveShortcut(const InstallerState& state, InstallLog& log, const String& link, const String& target,
+bool SaveShortcut(InstallerState& state, InstallLog& log, const String& link, const String& target,
                   const String& arguments, const String& workdir, const String& icon)
 {
+    // A folder that cannot be made fails the save, which says why.
+    (void)CreateDirectories(DirectoryPart(link), &state.lists.madeFolders);
     if (CreateLink(link.Text(), target.Text(), arguments.Text(), workdir.Text(), icon.Text()))
         return true;
     String reason = LastErrorText();

@@ -16,8 +16,9 @@ String UninstallerArguments(const InstallerState& state);
 // ShortcutMode 1) and the package's Start Menu folder name below it, if any.
 String ProductProgramsFolder(const InstallerState& state);
 
-// Saves the shortcut at `link` (".LNK" already on it). A failure goes to the error report
+// Saves the shortcut at `link` (".LNK" already on it), making its folder first; the
+// folders made are noted for the uninstall record. A failure goes to the error report
 // as a file that could not be made (message 31, the link, the system's reason). True
 // when the link was saved.
-bool SaveShortcut(const InstallerState& state, InstallLog& log, const String& link, const String& target,
+bool SaveShortcut(InstallerState& state, InstallLog& log, const String& link, const String& target,
                   const String& arguments, const String& workdir, const String& icon);

@@ -33,6 +33,7 @@ enum CorruptCode : int {
     kCodeFileDataEnd = 45,          // negative file-data end offset
     kCodeSettingsDecompress = 47,   // the settings block does not decompress
     kCodePayloadOverrun = 48,       // a read would pass the end of the payload or its buffer
+    kCodeFileDataMissing = 49,      // the file data is longer than the installer holds, without volumes
     kCodeVolumeRead = 50,           // a volume file's data cannot be read
     kCodeFileDataChecksum = 55,     // checksum of the file data differs
     kCodeFileDataDecompress = 60,   // the file data does not decompress

@@ -1,4 +1,6 @@
 #include "payload/PayloadHeaderReader.h"
+#include "payload/Decompressor.h"
+#include "payload/Descrambler.h"
 #include "payload/ErrorCodes.h"
 
 // Header reads that run out of bytes are reported as an overrun of the payload.
@@ -47,6 +49,14 @@ int ReadPayloadHeader(PayloadCursor& cursor, PayloadHeaderFields& fields)
     }
     fields.fileDataOffset = cursor.Offset() + h.settingsLength;
     return 0;
+}
+
+int DecodeSettingsBlock(PayloadCursor& cursor, const PayloadHeader& header, String& block)
+{
+    if (!cursor.ReadBlock(block, header.settingsLength))
+        return kCodePayloadOverrun;
+    Descramble(block, header.settingsKey);
+    return Decompress(block) ? 0 : kCodeSettingsDecompress;
 }
 
 String VersionMismatchText(int32_t storedVersion)

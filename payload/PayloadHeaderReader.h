@@ -18,5 +18,11 @@ constexpr int kHeaderVersionMismatch = -1;
 // kHeaderVersionMismatch (fields.header.builderVersion then holds the stored number).
 int ReadPayloadHeader(PayloadCursor& cursor, PayloadHeaderFields& fields);
 
+// Copies the settings block that follows the header (the cursor as ReadPayloadHeader
+// left it) and decodes it: descrambled with the settings key, then decompressed.
+// Answers 0, kCodePayloadOverrun or kCodeSettingsDecompress. Whether the decoded block
+// matches its key is the caller's to check, when the format asks for it.
+int DecodeSettingsBlock(PayloadCursor& cursor, const PayloadHeader& header, String& block);
+
 // The message for kHeaderVersionMismatch.
 String VersionMismatchText(int32_t storedVersion);

@@ -51,3 +51,12 @@ constexpr uint64_t kFlagNoNetworkPaths = HighFlag(0x00000020);
 constexpr uint64_t kFlagSubdirUninstaller = HighFlag(0x00000040);
 constexpr uint64_t kFlagFullScreen = HighFlag(0x00000100);
 constexpr uint64_t kFlagAskRestartInAutomatic = HighFlag(0x00000200);
+// The installer and its uninstaller end with the standard exit codes (records/RunOutcome.h)
+// instead of always 1, and an unattended run never waits for a click; set by the builder
+// from [product] exit_codes. The uninstaller reads it from the ProductFlags value of the
+// product's Uninstall entry.
+constexpr uint64_t kFlagStandardExitCodes = HighFlag(0x00000400);
+// The file data may continue in volume files; set by the builder from [package]
+// volume_size. Without it, file data that the installer's file does not hold whole is
+// a damaged package, not a disk to ask for.
+constexpr uint64_t kFlagVolumes = HighFlag(0x00000800);

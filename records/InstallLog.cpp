@@ -161,6 +161,30 @@ void InstallLog::FolderNotCreated(const String& folder, const String& systemErro
     m_errorReport.AppendFormat("Failed to create directory %s: %s\r\n", folder.Text(), systemError.Text());
 }
 
+void InstallLog::SharedFileFound(const String& path)
+{
+    m_detailedLog.AppendFormat("%s was there before without a count: counted once for the software that put it "
+                               "there.\r\n",
+                               path.Text());
+}
+
+void InstallLog::FontFound(const String& path)
+{
+    m_detailedLog.AppendFormat("%s was there before: it stays when the product is removed.\r\n", path.Text());
+}
+
+void InstallLog::ProductKeyFound(bool perUser, const String& key)
+{
+    m_detailedLog.AppendFormat("%s\\Software\\%s was there before: it stays when the product is removed.\r\n",
+                               perUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE", key.Text());
+}
+
+void InstallLog::UninstallDirectoryTaken(const String& taken, const String& own)
+{
+    m_detailedLog.AppendFormat("%s holds another product's uninstall record: this product's goes to %s.\r\n",
+                               taken.Text(), own.Text());
+}
+
 void InstallLog::ProductKeyFailed(const String& key)
 {
     m_errorReport.AppendFormat("Error creating registry keys:\r\n%s\r\n\r\n", key.Text());

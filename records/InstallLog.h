@@ -46,6 +46,15 @@ public:
     void ReplacementFailed(const String& report, const String& path, const String& temporary,
                            const String& systemError);
 
+    // What was there before the installation and so stays when the product is removed:
+    // a shared file without a count (another program's, counted once for it), a font
+    // file, the product's registry key under either root.
+    void SharedFileFound(const String& path);
+    void FontFound(const String& path);
+    void ProductKeyFound(bool perUser, const String& key);
+    // The uninstall directory holds another product's record: this product's goes below.
+    void UninstallDirectoryTaken(const String& taken, const String& own);
+
     // Shared counts and component registration.
     void SharedCountsFailed(); // error
     void RegisteringComServer(const String& path);

@@ -21,6 +21,7 @@ const TextField kTextFields[] = {
     { UninstallValueName::kSharedFiles, &UninstallEntry::sharedFiles },
     { UninstallValueName::kProductRegistry, &UninstallEntry::productRegistry },
     { UninstallValueName::kUninstallBatch2, &UninstallEntry::uninstallBatch2 },
+    { UninstallValueName::kUninstallString, &UninstallEntry::uninstallString },
 };
 
 struct NumberField {
@@ -63,5 +64,13 @@ bool ReadUninstallEntry(UninstallValueSource& source, const String& uninstallNam
     entry.titleColor = NumberOf(source, UninstallValueName::kTitleColor, windowTextColor);
     entry.topColor = NumberOf(source, UninstallValueName::kTopColor, windowColor);
     entry.monoColor = NumberOf(source, UninstallValueName::kMonoColor, 1) != 0;
+    // Both values or neither: one alone is a damaged entry, which knows nothing.
+    bool machine = source.ReadText(UninstallValueName::kCreatedMachineKey, entry.createdKeys[0]);
+    bool user = source.ReadText(UninstallValueName::kCreatedUserKey, entry.createdKeys[1]);
+    entry.knowsCreatedKeys = machine && user;
+    if (!entry.knowsCreatedKeys) {
+        entry.createdKeys[0].Clear();
+        entry.createdKeys[1].Clear();
+    }
     return !IsBlank(entry.installLocation);
 }

@@ -38,6 +38,12 @@ struct UninstallEntry {
     String sharedFiles;
     String productRegistry;
     String uninstallBatch2;
+    String uninstallString;  // where the uninstaller copy is (records/RecordPath.h)
+    // The keys the installation created on the way to the product key, HKEY_LOCAL_MACHINE
+    // first; `knowsCreatedKeys` is false for the entry of an older installer, which has
+    // neither value.
+    String createdKeys[2];
+    bool knowsCreatedKeys = false;
 
     uint32_t FlagsLow() const { return static_cast<uint32_t>(productFlags); }
     uint32_t FlagsHigh() const { return static_cast<uint32_t>(productFlags >> 32); }

@@ -1,4 +1,5 @@
 #include "records/UninstallFile.h"
+#include "records/RecordPath.h"
 #include "records/UninstallList.h"
 #include <cstdlib>
 
@@ -72,23 +73,6 @@ private:
     bool m_terminated = false;
 };
 
-// A path the uninstaller may act on: absolute (drive or network share) and longer than
-// a drive root. Anything else can only come from a damaged file, and a relative path
-// would be taken against whatever the current directory happens to be.
-bool IsRemovablePath(const String& path)
-{
-    if (path.Length() <= 3)
-        return false;
-    const char* p = path.Text();
-    return (IsLetter(p[0]) && p[1] == ':' && p[2] == '\\') || (p[0] == '\\' && p[1] == '\\');
-}
-
-// A key line must name a key: an empty name would mean HKEY_CLASSES_ROOT itself.
-bool IsRemovableKey(const String& key)
-{
-    return !IsBlank(key) && key.First() != '\\';
-}
-
 // The number after the "~" of a message line: its digits, commas ignored, up to the
 // first other byte. 0 when there is none, or when it passes the last message number.
 int32_t MessageNumber(const String& line)
@@ -151,10 +135,15 @@ private:
         }
         int32_t position = m_lineCount++;
         char mark = m_lines.First();
-        String path = m_lines.Line(mark == UninstallList::kDirectoryMark || mark == UninstallList::kKeyMark ? 1 : 0);
-        bool sound = mark == UninstallList::kKeyMark ? IsRemovableKey(path) : IsRemovablePath(path);
-        if (!sound) {
-            m_problems |= kUninstallFileBadPath;
+        // A key line would delete a key under HKEY_CLASSES_ROOT that the record cannot
+        // show to be the product's; a path that is not sound could name anything.
+        if (mark == UninstallList::kKeyMark) {
+            Refuse(kUninstallFileKeyLine);
+            return;
+        }
+        String path = m_lines.Line(mark == UninstallList::kDirectoryMark ? 1 : 0);
+        if (!IsSoundRecordPath(path)) {
+            Refuse(kUninstallFileBadPath);
             return;
         }
         if (mark == UninstallList::kDirectoryMark) {
@@ -162,9 +151,15 @@ private:
             return;
         }
         UninstallItem* item = m_file.items.AppendNew();
-        item->kind = mark == UninstallList::kKeyMark ? UninstallItem::kKey : UninstallItem::kFile;
         item->path = static_cast<String&&>(path);
         item->percent = position; // made a percentage once the lines are counted
+    }
+
+    void Refuse(int32_t problem)
+    {
+        m_problems |= problem;
+        if (m_file.refused.Count() < kMaxRefusedLines)
+            m_file.refused.Append(m_lines.Line());
     }
 
     void StringsLine()
@@ -312,5 +307,6 @@ int32_t ReadUninstallFile(const String& text, UninstallFile& file)
     file.directories.Clear();
     file.messages.Clear();
     file.associations.Clear();
+    file.refused.Clear();
     return FileReader(text, file).Read();
 }

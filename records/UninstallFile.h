@@ -24,13 +24,8 @@ constexpr const char* kUninstallFileName = "Uninstall.DAT";
 // The background picture saved beside it for the uninstaller's own background window.
 constexpr const char* kBackgroundBitmapFileName = "Installer Background.BMP";
 
-// One thing to remove, in the order of the file list.
+// One file to remove, in the order of the file list.
 struct UninstallItem {
-    enum Kind : int32_t {
-        kFile, // a file; the uninstaller shows `percent` while it removes it
-        kKey,  // a key under HKEY_CLASSES_ROOT, deleted with its subkeys
-    };
-    Kind kind = kFile;
     String path;
     // 10 + 80 x (position among the non-empty lines of the list / their number).
     int32_t percent = 10;
@@ -45,12 +40,16 @@ struct UninstallFile {
     UninstallMessages messages;
     // Extension, type name and verb only.
     Vector<FileAssociation> associations;
+    // Lines of the file list that name nothing the installer would have listed (a
+    // relative path, a ".." part, a wildcard, a key line), as they stood, at most
+    // kMaxRefusedLines of them: the uninstaller leaves them and says so.
+    Vector<String> refused;
 };
 
 // What ReadUninstallFile found wrong; it drops or ignores the lines concerned and keeps
 // reading, so the answer is what could be read and a bit set of these.
-constexpr int32_t kUninstallFileBadPath = 0x01;      // a line naming no absolute path of more than 3
-                                                     // characters, or a key line naming no key
+constexpr int32_t kUninstallFileBadPath = 0x01;      // a line naming no sound full path
+                                                     // (records/RecordPath.h)
 constexpr int32_t kUninstallFileNoStrings = 0x02;    // no [Strings] section: the file was cut short,
                                                      // and a last line without line break was dropped
 constexpr int32_t kUninstallFileBadMessage = 0x04;   // a message number outside 1-1000, or text
@@ -58,10 +57,13 @@ constexpr int32_t kUninstallFileBadMessage = 0x04;   // a message number outside
 constexpr int32_t kUninstallFileTooManyMessages = 0x08; // more than kMaxUninstallMessages numbers
 constexpr int32_t kUninstallFileBadAssociation = 0x10;  // an association line without its three parts
 constexpr int32_t kUninstallFileTooManyAssociations = 0x20; // more than kMaxAssociationLines lines
+constexpr int32_t kUninstallFileKeyLine = 0x40;      // a "!" line: the installer writes none, and a
+                                                     // record never deletes a key of the system's
 
 // How much of each section the uninstaller looks at.
 constexpr int32_t kMaxUninstallMessages = 500;
 constexpr int32_t kMaxAssociationLines = 500;
+constexpr int32_t kMaxRefusedLines = 20;
 
 // Appends one association's line to the association record.
 void AppendAssociationLine(String& record, const String& extension, const String& typeName, const String& verb);

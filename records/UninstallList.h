@@ -7,8 +7,14 @@
 //
 //   path CR LF          a file
 //   ~path CR LF         a directory, listed once (compared without regard to case)
-//   !key CR LF          a key under HKEY_CLASSES_ROOT, deleted with its subkeys (the
-//                       installer writes none; the uninstaller honours them)
+//   !key CR LF          an old form naming a key under HKEY_CLASSES_ROOT: the installer
+//                       writes none, and the uninstaller ignores it
+//
+// The directory lines are the folders the installation made or put files into: the
+// uninstaller removes each once it is empty. Besides the folders files go into, they
+// include those made on the way there (a publisher's folder above the install
+// directory, the parents of a Start Menu group), so that nothing the installation made
+// is left standing, and nothing it found is taken away.
 //
 // The installer fills one list for the whole run and empties it once, after the
 // deletion rules; the uninstaller refills one with what it could not remove and writes

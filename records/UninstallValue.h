@@ -37,6 +37,11 @@ constexpr const char* kTitlePosition = "TitlePosition";
 constexpr const char* kBitmapSize = "BitmapSize";
 constexpr const char* kInstallLocation = "InstallLocation";
 constexpr const char* kInstallDate = "InstallDate";
+// The outermost key of "Software\<ProductRegistry>" the installation created, under
+// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER (records/ProductKey.h); empty when it created
+// none. Missing in the entries of older installers, which did not know.
+constexpr const char* kCreatedMachineKey = "CreatedMachineKey";
+constexpr const char* kCreatedUserKey = "CreatedUserKey";
 }
 
 // One value as the installer is to leave it: written with its type, or deleted. The

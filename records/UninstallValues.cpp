@@ -66,6 +66,16 @@ void WriteUninstallValues(const UninstallValuesInput& in, UninstallValueSink& si
         out.Remove(kVersionMinor);
     }
     out.Text(kProductRegistry, in.productRegistry, kDeleteWhenEmpty);
+    // An empty created key is a fact too (the key was there before), so it is written
+    // empty, not deleted.
+    bool createdKeys = in.productRegistry && !in.productRegistry->IsEmpty() && in.knowsCreatedKeys;
+    const char* const createdKeyNames[] = { kCreatedMachineKey, kCreatedUserKey };
+    for (int root = 0; root < 2; ++root) {
+        if (createdKeys)
+            out.Text(createdKeyNames[root], in.createdKeys[root]);
+        else
+            out.Remove(createdKeyNames[root]);
+    }
     out.Text(kProductStartMenu, in.productStartMenu, kDeleteWhenEmpty);
     out.Text(kSharedPath, in.sharedPath, kDeleteWhenEmpty);
     out.Text(kProductFonts, in.productFonts, kDeleteWhenEmpty);

@@ -18,6 +18,11 @@ struct UninstallValuesInput {
     const String* displayVersion = nullptr;
     const String* publisher = nullptr;
     const String* productRegistry = nullptr;
+    // The keys the installation created on the way to it (records/ProductKey.h),
+    // HKEY_LOCAL_MACHINE first; written only with a product key, and not at all when
+    // `knowsCreatedKeys` is false (an upgrade of an entry that did not know them).
+    const String* createdKeys[2] = { nullptr, nullptr };
+    bool knowsCreatedKeys = true;
     const String* productStartMenu = nullptr;
     const String* sharedPath = nullptr;
     const String* productFonts = nullptr;   // FontList text

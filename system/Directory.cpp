@@ -27,7 +27,7 @@ bool DriveExists(char letter)
     return GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR;
 }
 
-bool CreateDirectories(const String& path)
+bool CreateDirectories(const String& path, Vector<String>* made)
 {
     if (path.IsEmpty()) {
         SetLastError(ERROR_INVALID_NAME);
@@ -38,10 +38,16 @@ bool CreateDirectories(const String& path)
     String parent = DirectoryPart(path);
     if (parent == path)
         return true;
-    if (parent.Length() >= 4 && !DirectoryExists(parent) && !CreateDirectories(parent))
+    if (parent.Length() >= 4 && !DirectoryExists(parent) && !CreateDirectories(parent, made))
         return false;
-    if (CreateDirectoryA(path.Text(), nullptr))
+    if (CreateDirectoryA(path.Text(), nullptr)) {
+        if (made) {
+            String directory(path);
+            directory.RemoveLastIf('\\');
+            made->Append(directory);
+        }
         return true;
+    }
     // Someone else may have made it meanwhile (or the path ends in a backslash, whose
     // directory the parent step made); a file of that name is still a failure, and
     // the caller sees CreateDirectoryA's reason, not that of the test.

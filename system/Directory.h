@@ -1,5 +1,6 @@
 #pragma once
 #include "core/String.h"
+#include "core/Vector.h"
 #include <cstdint>
 
 // Directories and drives. Paths are full paths; an empty path is refused with false.
@@ -16,7 +17,9 @@ String FullPathName(const String& path);
 
 // Creates the directory and every missing parent, outermost first; true when the
 // directory exists afterwards. On failure the thread's last error is Windows' reason.
-[[nodiscard]] bool CreateDirectories(const String& path);
+// `made`, when given, receives each directory this call created, outermost first, so
+// that the caller can take away exactly those again.
+[[nodiscard]] bool CreateDirectories(const String& path, Vector<String>* made = nullptr);
 // Removes one empty directory; refuses paths of three characters or fewer (roots).
 [[nodiscard]] bool RemoveEmptyDirectory(const String& path);
 // Deletes a directory with everything in it, clearing read-only attributes. Refuses

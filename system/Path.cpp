@@ -131,11 +131,11 @@ String DriveRoot(const String& path)
 
 String DriveText(const String& path)
 {
-    if (!IsLetter(path.First()))
+    char letter = DriveLetter(path);
+    if (!letter)
         return String();
-    String drive(path.First());
-    drive.Append(':');
-    return drive;
+    char drive[] = { letter, ':', 0 };
+    return String(drive);
 }
 
 char DriveLetter(const String& path)

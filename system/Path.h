@@ -39,7 +39,7 @@ String JoinPath(const String& directory, const String& name);
 
 // "c:" or "c:\" for a path that starts with a drive letter, else "".
 String DriveRoot(const String& path);
-// The first character and a colon when the first character is a letter, else "".
+// The drive of "x:...", upper-cased, with its colon ("C:"), else "" (a network path).
 String DriveText(const String& path);
 // The upper-case drive letter of "x:...", else 0.
 char DriveLetter(const String& path);

@@ -14,6 +14,8 @@ bool AutomaticQuestions::Ask(const String& text, const String& caption, BoxButto
 
 void AutomaticQuestions::ShowError(const String& text, const String& caption, BoxIcon icon)
 {
+    if (m_automatic && m_note)
+        m_note(text);
     if (!m_automatic || m_answers.showErrors)
         m_person.ShowError(text, caption, icon);
 }

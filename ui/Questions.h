@@ -61,9 +61,12 @@ struct AutomaticAnswers {
 // Outside automatic mode every question goes to `person`. In automatic mode nobody is
 // asked except where only the person can answer: the answer follows the question's
 // kind, errors are shown only when the package asks for it, and messages not at all.
+// Every error of automatic mode also goes to `note`, when given: the report that the
+// run leaves for whoever started it.
 class AutomaticQuestions final : public Questions {
 public:
-    explicit AutomaticQuestions(Questions& person) : m_person(person) {}
+    using ErrorNote = void (*)(const String& text);
+    explicit AutomaticQuestions(Questions& person, ErrorNote note = nullptr) : m_person(person), m_note(note) {}
 
     void SetMode(bool automatic, AutomaticAnswers answers)
     {
@@ -79,6 +82,7 @@ public:
 
 private:
     Questions& m_person;
+    ErrorNote m_note;
     bool m_automatic = false;
     AutomaticAnswers m_answers;
 };

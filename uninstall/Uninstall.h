@@ -1,5 +1,7 @@
 #pragma once
 #include "core/String.h"
+#include "records/RunOutcome.h"
+#include "core/Vector.h"
 #include <cstdint>
 #include <windows.h>
 
@@ -10,19 +12,31 @@ class AutomaticQuestions;
 struct ProductPlace {
     String installDir;
     String uninstallDir; // the uninstaller's own subdirectory; empty when it has none
+    // The uninstaller copy to delete: the one the record names, when it lies in the
+    // uninstall directory or is this program; empty for none. An installer started with
+    // /u: from elsewhere (a download folder) is never deleted.
+    String uninstaller;
+    // Folders the installation made that hold the uninstall directory, removed after it
+    // when empty.
+    Vector<String> folders;
 };
 
 // Removes the product installed under `name` (its key under the Windows Uninstall key),
 // asking and telling through `questions`, which answer for automatic mode (/a; the
-// product's AutomaticUninstall switches it on as well). True only when everything was
-// removed: the product's records are then gone too, and `place` says what the caller
-// leaves to RemoveSelf. Otherwise the records stay, listing what is left, for a later run.
-bool Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& place);
+// product's AutomaticUninstall switches it on as well). Succeeded only when everything
+// was removed: the product's records are then gone too, and `place` says what the caller
+// leaves to RemoveSelf. Otherwise the records stay, listing what is left, for a later
+// run: Declined when the person said no, Failed when the record could not be used or
+// something could not be removed. The product's record also says how the program ends
+// (ui/ProgramExit.h).
+RunOutcome Uninstall(const String& name, AutomaticQuestions& questions, ProductPlace& place);
 
-// Writes c:\delunins.bat, which waits for this program to end, deletes it and removes the
-// uninstaller's directory and the install directory when they are empty, then deletes
-// itself; starts it minimised in a console of its own without waiting. False when the
-// script could not be written or started.
+// Writes c:\delunins.bat, which deletes the uninstaller copy (waiting for this program
+// to end when it is that copy, but not for ever: a copy that cannot be deleted is left
+// after a bounded number of tries), removes the uninstaller's directory, the install
+// directory and the folders made above them when they are empty, then deletes itself;
+// starts it minimised in a console of its own without waiting. False when the script
+// could not be written or started.
 bool RemoveSelf(const ProductPlace& place);
 
 // Deletes the key "Software\<key>" under `root` with everything in it, then each parent

@@ -40,6 +40,9 @@ constexpr uint32_t kStepDelay = 500;
 // than a path is long.
 constexpr int kFolderLimit = 64;
 
+// A damaged record could name thousands of things: the notes show the first ones.
+constexpr int32_t kMostNotes = 4000;
+
 }
 
 String Uninstaller::Message(int number) const
@@ -117,13 +120,21 @@ bool IsDirectory(const String& path)
     return attributes != -1 && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void Uninstaller::RemoveDirectoryAndEmptyParents(String directory, int limit)
+void Uninstaller::RemoveDirectoryAndEmptyParents(String directory)
 {
-    if (limit <= 0)
-        limit = kFolderLimit;
-    for (int removed = 0; removed < limit && IsDirectory(directory); ++removed) {
+    for (int removed = 0; removed < kFolderLimit && IsDirectory(directory); ++removed) {
         if (IsKeptDirectory(directory) || !RemoveEmptyDirectory(directory))
             return;
         directory = DirectoryPart(directory);
+        if (!PathHolds(InstallDir(), directory))
+            return;
     }
+}
+
+void Uninstaller::Note(const String& what, const char* why)
+{
+    if (notes.Length() >= kMostNotes)
+        return;
+    // A damaged line may be long: the note shows its start.
+    notes.AppendFormat("%.200s (%s)\r\n", what.Text(), why);
 }

@@ -33,6 +33,19 @@ public:
     UninstallFile record;          // Uninstall.DAT as read
     UninstallList remaining;       // what could not be removed, for the record left behind
     String errors;                 // one line per failure; empty means success
+    bool declined = false;         // the person said no: nothing was removed
+    // What was left in place because the record could not show it to be the product's
+    // (a damaged line, a key or file that was there before), one line each. It does not
+    // stop the uninstallation; the person is told, and the log in the temporary folder
+    // keeps it.
+    String notes;
+    // The uninstaller copy the record names, when it lies in the uninstall directory or
+    // is this program: the self-removal script deletes it.
+    String uninstaller;
+    // Folders of the record that hold the uninstall directory (a publisher's folder the
+    // installation made above the install directory): they can only go once the
+    // uninstaller's own are gone, so the self-removal script removes them.
+    Vector<String> laterFolders;
     ProgressDlg progress;
 
     bool Has(uint64_t productFlag) const { return (entry.productFlags & productFlag) != 0; }
@@ -56,9 +69,13 @@ public:
     // Whether deleting the tree of `directory` would take a system folder, a drive root
     // or the Windows or system directory with it, however the path is written.
     bool HoldsSystemFolder(const String& directory);
-    // Removes the directory when it is empty, then its parents while that succeeds, at
-    // most `limit` directories, stopping at a kept one.
-    void RemoveDirectoryAndEmptyParents(String directory, int limit);
+    // Removes the directory when it is empty, then its parents inside the install
+    // directory while that succeeds, stopping at a kept one. Folders outside it go only
+    // when the record lists them: they may have been there before.
+    void RemoveDirectoryAndEmptyParents(String directory);
+
+    // Adds a line to the notes: `what` was left in place, and why.
+    void Note(const String& what, const char* why);
 
 private:
     // The system's folders in their long and short forms, found once, and the install

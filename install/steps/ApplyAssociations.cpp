@@ -14,11 +14,13 @@
 namespace {
 
 // Makes `value` the current key's default value, keeping a different one it replaces.
+// A backup that is there already holds the value from before the product's first
+// installation: a reinstall keeps it rather than save the product's own earlier value.
 // Only the final command's write is looked at: the rest are the type's trimmings.
 bool ReplaceDefault(RegistryKey& key, const String& backupName, const String& value)
 {
     String present = key.ReadText(nullptr);
-    if (NeedsAssociationBackup(present, value))
+    if (NeedsAssociationBackup(present, value) && !key.ValueExists(backupName.Text()))
         (void)key.WriteText(backupName.Text(), present);
     return key.WriteText(nullptr, value);
 }
@@ -31,10 +33,15 @@ bool WriteFileType(InstallerState& state, RegistryKey& key, const FileAssociatio
 {
     if (typeGiven && !IsBlank(association.description))
         (void)ReplaceDefault(key, backupName, association.description);
-    if (!IsBlank(association.icon) && key.OpenBelow("DefaultIcon")) {
+    int32_t opened = IsBlank(association.icon) ? RegistryKey::kOpenFailed : key.OpenBelow("DefaultIcon");
+    if (opened != RegistryKey::kOpenFailed) {
         String icon(association.icon);
         state.ExpandPathVariables(icon);
         (void)ReplaceDefault(key, backupName, icon);
+        // An icon key of the type's own is marked with an empty backup: the uninstaller
+        // may take it away, where it only puts back an icon that was there before.
+        if (opened == RegistryKey::kCreated)
+            (void)key.WriteText(backupName.Text(), "");
         key.Close();
     }
     if (!key.OpenBelow("shell"))

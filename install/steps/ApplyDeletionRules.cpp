@@ -5,6 +5,7 @@
 #include "install/CorruptInstaller.h"
 #include "install/InstallerState.h"
 #include "install/steps/InstallStep.h"
+#include "core/HashTable.h"
 #include "payload/ErrorCodes.h"
 #include "records/InstallLog.h"
 #include "system/FileAtRestart.h"
@@ -15,6 +16,9 @@
 #include <windows.h>
 
 namespace {
+
+// Chains of the set of files a rule has named; a rule names a handful.
+constexpr int32_t kNamedBuckets = 40;
 
 bool ComparesDates(const FileDeletion& rule)
 {
@@ -81,9 +85,13 @@ void DeleteFound(InstallerState& state, InstallLog& log, const FileDeletion& rul
 
 // The files that a rule's masks name: lines of masks separated by ";", each relative
 // one taken in the directory of its line's first mask, the first one in the install
-// directory. Directories are never among them.
+// directory. Directories are never among them, and a file two masks match is named
+// once (a second deletion would only fail, and say so in the log).
 void FindFiles(const String& masks, const String& installDir, Vector<String>& files)
 {
+    // Upper-cased paths, as Windows names a file in any case.
+    HashTable<uint8_t> named;
+    named.SetBucketCount(kNamedBuckets);
     String lineDirectory;
     bool firstOfLine = true;
     int32_t start = 0;
@@ -104,8 +112,13 @@ void FindFiles(const String& masks, const String& installDir, Vector<String>& fi
             FileFinder finder;
             FileInfo file;
             for (bool more = finder.First(mask.Text(), file); more; more = finder.Next(file)) {
-                if (!file.IsDirectory())
-                    files.Append(JoinPath(directory, file.name));
+                if (file.IsDirectory())
+                    continue;
+                String path = JoinPath(directory, file.name);
+                String key(path);
+                key.ToUpper();
+                if (named.Insert(key, 1))
+                    files.Append(path);
             }
         }
         firstOfLine = firstOfLine || lineEnd;

@@ -39,11 +39,22 @@ int64_t SpaceNeeded(const Vector<int32_t>& sizes, int32_t cluster)
     return sum;
 }
 
+// The directory as Windows names it, without "." and ".." parts, and without a trailing
+// backslash but for a drive's root.
+void Normalize(String& directory)
+{
+    String full = FullPathName(directory);
+    if (!full.IsEmpty())
+        directory = full;
+    while (directory.Length() > 3 && directory.Last() == '\\')
+        directory.Shrink(1);
+}
+
 // Message 25 with the directory and the system's reason.
-void ShowNotCreated(InstallerState& state, const String& directory)
+String NotCreatedText(const InstallerState& state, const String& directory)
 {
     String reason = LastErrorText();
-    state.ShowError(state.Text(25) + "\r\n" + directory + "\r\n\r\n" + reason);
+    return state.Text(25) + "\r\n" + directory + "\r\n\r\n" + reason;
 }
 
 // True when the person accepts the directory (the text, already trimmed). Every refusal
@@ -56,9 +67,9 @@ bool Accept(InstallerState& state, String& directory)
         state.ShowError(state.Text(14) + "\r\n" + directory);
         return false;
     }
-    // A directory text ends without a backslash, but for a drive's root.
-    while (path.Length() > 3 && path.Last() == '\\')
-        path.Shrink(1);
+    // A directory text ends without a backslash, but for a drive's root; "." and ".."
+    // are taken out, as the uninstaller takes no record that holds them.
+    Normalize(path);
     directory = path;
     if (state.Has(kFlagNoNetworkPaths) && path.StartsWith("\\\\")) {
         state.ShowError(state.Text(66));
@@ -99,9 +110,9 @@ bool Accept(InstallerState& state, String& directory)
         !state.Ask().AskYesNo(state.TextWith(exists ? 22 : 23, path.Text()), state.Text(24), BoxIcon::Question,
                               QuestionKind::GoOn))
         return false;
-    if (exists || CreateDirectories(path))
+    if (exists || CreateDirectories(path, &state.lists.madeFolders))
         return true;
-    ShowNotCreated(state, path);
+    state.ShowError(NotCreatedText(state, path));
     return false;
 }
 
@@ -111,7 +122,10 @@ StepResult ChooseDirectory(InstallerState& state, InstallLog&)
 {
     if (state.Has(kFlagUninstallSupport) && !state.previous.location.IsEmpty()) {
         if (state.Has(kFlagRefuseReinstall)) {
-            state.LeaveAutomaticMode();
+            // The person must learn why nothing happened, even in automatic mode; a
+            // package with standard exit codes tells the tool that started it instead.
+            if (!state.Has(kFlagStandardExitCodes))
+                state.LeaveAutomaticMode();
             state.StopWithError(state.Text(9));
         }
         if (!state.Has(kFlagNoReinstallQuestion) && !AskReinstall(state))
@@ -128,11 +142,11 @@ StepResult ChooseDirectory(InstallerState& state, InstallLog&)
         // files' writes would resolve it later.
         (void)MakeAbsolute(directory, CurrentDirectory().Text());
     if (state.AutomaticMode() || !state.Has(kFlagAskDirectory)) {
-        if (CreateDirectories(directory))
+        Normalize(directory);
+        if (CreateDirectories(directory, &state.lists.madeFolders))
             return StepResult::GoOn;
         // Without its directory no file could be written: nothing is begun.
-        ShowNotCreated(state, directory);
-        return StepResult::Stop;
+        state.StopWithError(NotCreatedText(state, directory));
     }
     for (;;) {
         if (!ShowChooseDirDlg(TheProgramWindows().background, state, state.currentLanguage, directory))

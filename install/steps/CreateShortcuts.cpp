@@ -31,7 +31,7 @@ public:
             return m_desktop;
         if (m_folder.IsEmpty()) {
             m_folder = JoinPath(m_desktop, name);
-            if (!CreateDirectories(m_folder)) {
+            if (!CreateDirectories(m_folder, &state.lists.madeFolders)) {
                 String reason = LastErrorText();
                 log.FolderNotCreated(m_folder, reason);
             }

@@ -142,6 +142,8 @@ void CollectShared(InstallLists& lists, const FileEntry& entry, const String& ta
     if (char marker = SharedFileMarker(destination, entry.flags))
         shared += marker;
     lists.sharedFiles.Append(shared);
+    if (TargetExists(target))
+        lists.sharedFilesBefore.Append(target);
 }
 
 void ListForRemoval(InstallerState& state, const FileEntry& entry, const String& path, bool isDirectory)
@@ -243,7 +245,7 @@ bool MakeDirectory(InstallerState& state, InstallLog& log, const FileEntry& entr
         return true;
     if (directory != made) {
         made.Clear();
-        if (!CreateDirectories(directory)) {
+        if (!CreateDirectories(directory, &state.lists.madeFolders)) {
             String reason = LastErrorText();
             log.DirectoryNotCreated(state.Text(25), directory, reason, place.target);
             return false;
@@ -255,14 +257,33 @@ bool MakeDirectory(InstallerState& state, InstallLog& log, const FileEntry& entr
     return true;
 }
 
-void RegisterInstalledFont(InstallerState& state, const FileEntry& entry, const String& target)
+// Whether the product's earlier installation listed the font file: then it is the
+// product's own, though it was there before this installation.
+bool ListedBefore(const String& fonts, const String& fileName)
+{
+    String faceName;
+    String listed;
+    for (int32_t at = 0; NextFont(fonts, at, faceName, listed);) {
+        if (listed.Compare(fileName, false) == 0)
+            return true;
+    }
+    return false;
+}
+
+void RegisterInstalledFont(InstallerState& state, InstallLog& log, const FileEntry& entry, const String& target,
+                           bool existed)
 {
     String fileName = FileNamePart(target);
     // A registration that fails leaves the file in the fonts folder, where Windows
     // finds it at its next start.
     (void)RegisterFont(entry.text1, fileName.Text());
     AddFontResourceA(fileName.Text());
-    if (!(entry.flags & kEntryPermanent))
+    // A font that was there before is the system's or another program's, which may
+    // need it: the product updates it but does not take it away.
+    bool found = existed && !ListedBefore(state.previous.productFonts, fileName);
+    if (found)
+        log.FontFound(target);
+    if (!(entry.flags & kEntryPermanent) && !found)
         AppendFont(state.lists.fonts, entry.text1, fileName);
     state.lists.fontsChanged = true;
 }
@@ -284,7 +305,7 @@ void InstallEntry(InstallerState& state, InstallLog& log, const FileEntry& entry
                             existed))
         return;
     if (entry.destination == kDestinationFonts)
-        RegisterInstalledFont(state, entry, target);
+        RegisterInstalledFont(state, log, entry, target, existed);
     if (show) {
         String status;
         status.Format("%s -> %s", place.name.Text(), target.Text());

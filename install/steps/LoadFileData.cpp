@@ -1,8 +1,9 @@
 // The file data: its first part from the image (or, with external data, from the
 // program's file after the image), the rest from the volume files, which the person is
-// asked to insert; then its checksum, its decompression, and a check of every file
-// entry with its own checksum. Only then does anything touch the machine's files: a
-// damaged package is refused whole, not half installed.
+// asked to insert (in automatic mode a missing volume fails the installation); then its
+// checksum, its decompression, and a check of every file entry with its own checksum.
+// Only then does anything touch the machine's files: a damaged package is refused
+// whole, not half installed.
 #include "core/Checksum.h"
 #include "core/Fatal.h"
 #include "install/CorruptInstaller.h"
@@ -44,11 +45,13 @@ int32_t ReadFirstPart(InstallerState& state, int32_t total, const uint8_t*& star
             FatalStop("Error code 2: failed to read archive data");
         return length;
     }
+    // The first part lies between the settings block and the end offset, inside the
+    // section; an end outside that is a damaged header.
     int32_t end = payload.header.header.fileDataEnd;
-    if (end > payload.mappedLength)
+    if (end > payload.mappedLength || end < offset)
         ReportCorruptInstaller(state, kCodePayloadOverrun);
     int32_t length = end - offset;
-    length = length < 0 ? 0 : length < total ? length : total;
+    length = length < total ? length : total;
     start = payload.mapped + offset;
     if (length < total) {
         memcpy(FileDataBuffer(state, total), start, static_cast<size_t>(length));
@@ -76,10 +79,15 @@ void OpenVolume(InstallerState& state, const String& name, int number, uint32_t 
         String prompt = state.TextWith(26, numberText.Text(), drive);
         if (attempt > 1 || wrong)
             prompt = state.Text(30) + "\r\n\r\n" + prompt;
+        // Nobody is there to insert a disk: asking would wait for ever. The installation
+        // ends as a failure before anything is installed, the prompt and the volume's
+        // name in its report.
+        if (state.AutomaticMode())
+            state.StopWithError(prompt + "\r\n" + name);
         Questions& ask = state.Ask();
         if (!ask.Ask(prompt, state.Text(27), BoxButtons::OkCancel, BoxIcon::Question, QuestionKind::Needed) &&
             ask.AskYesNo(state.Text(28), state.Text(20), BoxIcon::Question, QuestionKind::Needed))
-            ExitProgram();
+            ExitProgram(RunOutcome::Declined);
     }
 }
 
@@ -131,8 +139,13 @@ StepResult LoadFileData(InstallerState& state, InstallLog&)
     int32_t total = header.fileDataLength;
     const uint8_t* start = nullptr;
     int32_t loaded = ReadFirstPart(state, total, start);
-    if (loaded < total)
+    if (loaded < total) {
+        // A package made without volumes holds all its data: the rest is missing, and no
+        // disk can bring it (a damaged header, or a download cut short).
+        if (!state.Has(kFlagVolumes))
+            ReportCorruptInstaller(state, kCodeFileDataMissing);
         ReadVolumes(state, loaded, total);
+    }
     if (!start)
         start = reinterpret_cast<const uint8_t*>(payload.fileData.Text());
 

@@ -12,5 +12,9 @@ StepResult RemoveEmptyDirectories(InstallerState& state, InstallLog&)
     (void)RemoveEmptyDirectory(state.PackageSettings().sharedDir);
     (void)RemoveEmptyDirectory(state.UninstallDirectory());
     (void)RemoveEmptyDirectory(state.installDir);
+    // Then those made on the way to them (a publisher's folder), innermost first.
+    const Vector<String>& made = state.lists.madeFolders;
+    for (int32_t i = made.Count() - 1; i >= 0; --i)
+        (void)RemoveEmptyDirectory(made[i]);
     return StepResult::GoOn;
 }

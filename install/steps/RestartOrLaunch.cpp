@@ -13,8 +13,10 @@ StepResult RestartOrLaunch(InstallerState& state, InstallLog& log)
     const String& program = state.commandLine.runAfterInstall;
     String failure;
     if (state.restartRequested) {
-        if (RestartWindows(kRestartWindows, 0))
+        if (RestartWindows(kRestartWindows, 0)) {
+            state.restartStarted = true;
             return StepResult::GoOn;
+        }
         // The files wait for the restart all the same: the person must know to make it.
         failure = "Windows could not be restarted. Restart it to finish the installation.";
     } else if (log.Succeeded() && !program.IsEmpty() && RunProgram(program.Text(), 0, nullptr) == kRunNotStarted) {

@@ -3,6 +3,11 @@
 // them with their markers, so that the uninstaller takes the counts back. A reinstall
 // first takes back the counts of the installation it replaces, so that installing the
 // same product twice leaves every count as one installation made it.
+//
+// A file that was there before this installation and has no count belongs to software
+// that did not count it (Windows itself, an installer that keeps no counts): it counts
+// that software once before it counts this product, so that removing the product
+// leaves the file - and its registration - to those who still need it.
 #include "install/InstallerState.h"
 #include "install/steps/InstallStep.h"
 #include "records/InstallLog.h"
@@ -26,6 +31,27 @@ void TakeBack(RegistryKey& counts, const String& previousList)
     }
 }
 
+bool Lists(const String& list, const String& path)
+{
+    String listed;
+    char marker;
+    for (int32_t at = 0; NextSharedFile(list, at, listed, marker);) {
+        if (listed.Compare(path, false) == 0)
+            return true;
+    }
+    return false;
+}
+
+// There before, and not because an earlier installation of this product put it there.
+bool FoundThere(const InstallerState& state, const String& path)
+{
+    for (const String& found : state.lists.sharedFilesBefore) {
+        if (found.Compare(path, false) == 0)
+            return !state.previous.reinstall || !Lists(state.previous.sharedFiles, path);
+    }
+    return false;
+}
+
 }
 
 StepResult UpdateSharedCounts(InstallerState& state, InstallLog& log)
@@ -47,6 +73,10 @@ StepResult UpdateSharedCounts(InstallerState& state, InstallLog& log)
         String path(entry);
         char marker = StripSharedMarker(path);
         uint32_t count = static_cast<uint32_t>(counts.ReadNumber(path.Text(), 0));
+        if (!counts.ValueExists(path.Text()) && FoundThere(state, path)) {
+            log.SharedFileFound(path);
+            count = 1;
+        }
         (void)counts.WriteNumber(path.Text(), count + 1);
         AppendSharedFile(lists.sharedFilesValue, path, marker);
     }

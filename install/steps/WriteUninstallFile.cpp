@@ -1,6 +1,8 @@
 // Uninstall.DAT beside the uninstaller: what to remove, in the order it was installed,
 // the uninstaller's messages in the language of the installation, and the file
-// associations to undo.
+// associations to undo. The folders the installation made on the way join the list
+// here, all but the install and uninstall directories, which the uninstaller's
+// self-removal takes care of.
 #include "install/InstallerState.h"
 #include "install/steps/InstallStep.h"
 #include "records/InstallLog.h"
@@ -16,8 +18,13 @@ StepResult WriteUninstallFile(InstallerState& state, InstallLog& log)
     UninstallMessages messages;
     for (int32_t number : kUninstallMessageNumbers)
         (void)messages.Set(number, state.Text(number));
-    const InstallLists& lists = state.lists;
-    String path = JoinPath(state.UninstallDirectory(), kUninstallFileName);
+    InstallLists& lists = state.lists;
+    String uninstallDir = state.UninstallDirectory();
+    for (const String& folder : lists.madeFolders) {
+        if (!SameDirectory(folder, state.installDir) && !SameDirectory(folder, uninstallDir))
+            (void)lists.uninstallFiles.AddUninstallLine(folder, true);
+    }
+    String path = JoinPath(uninstallDir, kUninstallFileName);
     if (!WriteWholeFile(path.Text(), BuildUninstallFile(lists.uninstallFiles.Text(), messages, lists.associations))) {
         String reason = LastErrorText();
         log.FileNotWritten(state.Text(31), path, reason);

@@ -62,6 +62,9 @@ StepResult WriteUninstallKey(InstallerState& state, InstallLog& log)
     in.displayVersion = &s.displayVersion;
     in.publisher = &s.publisher;
     in.productRegistry = &s.productRegistry;
+    in.createdKeys[0] = &state.lists.createdKeys[0];
+    in.createdKeys[1] = &state.lists.createdKeys[1];
+    in.knowsCreatedKeys = state.lists.knowsCreatedKeys;
     in.productStartMenu = &s.productStartMenu;
     in.sharedPath = &s.sharedDir;
     in.productFonts = &state.lists.fonts;

@@ -498,6 +498,13 @@ TEST_F(BuilderPackage, ExternalDataFollowsTheImageAndStaysOutOfIt)
         EXPECT_EQ(built.installer.size(),
                   static_cast<size_t>(section.rawOffset + package.header.fileDataOffset + package.firstPartBytes));
         EXPECT_EQ(built.volumes.empty(), *volumes == '\0');
+        EXPECT_EQ((package.settings.productFlags & kFlagVolumes) != 0, *volumes != '\0');
+        // Cut short, a package without volumes is damaged: no disk could bring the rest.
+        if (*volumes == '\0') {
+            std::string cut = built.installer.substr(0, built.installer.size() - 1000);
+            EXPECT_FALSE(ReadPackage(cut, Loader(built), package, problem));
+            EXPECT_NE(problem.find("error 49"), std::string::npos) << problem;
+        }
     }
 }
 

@@ -158,7 +158,13 @@ TEST(PathDrive, Parts)
     EXPECT_STREQ(DriveRoot("c:dir").Text(), "c:");
     EXPECT_STREQ(DriveRoot("\\\\srv\\share").Text(), "");
     EXPECT_STREQ(DriveRoot("1:\\").Text(), "");
-    EXPECT_STREQ(DriveText("d:\\x").Text(), "d:");
+    // The drive form of %InstallDrive% and "SET InstallDrive=": upper case, and only for
+    // a letter followed by a colon.
+    EXPECT_STREQ(DriveText("d:\\x").Text(), "D:");
+    EXPECT_STREQ(DriveText("C:\\x").Text(), "C:");
+    EXPECT_STREQ(DriveText("d").Text(), "");
+    EXPECT_STREQ(DriveText("dx\\y").Text(), "");
+    EXPECT_STREQ(DriveText("\\\\srv\\share\\app").Text(), "");
     EXPECT_STREQ(DriveText("\\x").Text(), "");
     EXPECT_EQ(DriveLetter("d:\\x"), 'D');
     EXPECT_EQ(DriveLetter("dx"), 0);

@@ -59,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(, AutomaticAnswer,
         AnswerCase{ "AutomaticAsksWhatOnlyThePersonKnows", true, kPlain, QuestionKind::Needed, false, true, false }),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
+// The errors that reach the run's report.
+String s_notes;
+void Note(const String& text)
+{
+    s_notes += text;
+}
+
 TEST(AutomaticQuestions, ErrorsAndMessages)
 {
     struct Row {
@@ -67,20 +74,23 @@ TEST(AutomaticQuestions, ErrorsAndMessages)
         bool showErrors;
         int errors;
         int told;
+        const char* noted; // what the run's report is given
     } rows[] = {
-        { "interactive shows both", false, false, 1, 1 },
-        { "automatic shows neither", true, false, 0, 0 },
-        { "ShowErrorsInAutomatic shows errors only", true, true, 1, 0 },
+        { "interactive shows both and notes nothing", false, false, 1, 1, "" },
+        { "automatic shows neither and notes the error", true, false, 0, 0, "error" },
+        { "ShowErrorsInAutomatic shows errors only, and notes them", true, true, 1, 0, "error" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Person person;
-        AutomaticQuestions questions(person);
+        s_notes = String();
+        AutomaticQuestions questions(person, Note);
         questions.SetMode(row.automatic, AutomaticAnswers { row.showErrors, false });
         questions.ShowError("error", "Error");
         questions.Tell("done", "Product", BoxIcon::Information);
         EXPECT_EQ(person.errors, row.errors);
         EXPECT_EQ(person.told, row.told);
+        EXPECT_STREQ(s_notes.Text(), row.noted);
     }
 }
 

@@ -121,13 +121,13 @@ TEST(UninstallFileText, WithoutAssociationsEndsAfterStrings)
 }
 
 // A parsed file as one line per element, so a table can state all of it:
-// F/K items with their percent, D directories in removal order, M messages, A associations.
+// F items with their percent, D directories in removal order, M messages, A associations,
+// R refused lines.
 std::string Summary(const UninstallFile& file)
 {
     std::string out;
     for (const UninstallItem& item : file.items)
-        out += (item.kind == UninstallItem::kKey ? "K " : "F ") + Str(item.path) + " " +
-               std::to_string(item.percent) + "|";
+        out += "F " + Str(item.path) + " " + std::to_string(item.percent) + "|";
     for (const String& directory : file.directories)
         out += "D " + Str(directory) + "|";
     for (int32_t number = 1; number <= 1000; ++number) {
@@ -137,6 +137,8 @@ std::string Summary(const UninstallFile& file)
     }
     for (const FileAssociation& a : file.associations)
         out += "A " + Str(a.extension) + "," + Str(a.typeName) + "," + Str(a.verb) + "|";
+    for (const String& line : file.refused)
+        out += "R " + Str(line) + "|";
     return out;
 }
 
@@ -220,7 +222,19 @@ INSTANTIATE_TEST_SUITE_P(, UninstallFileReading,
                   kUninstallFileNoStrings, "F C:\\a.txt 10|A .a,t,v|" },
         ReadCase{ "PathsThatNameNothingSafe",
                   "a.txt\r\nC:\\\r\n~C:\r\n~\r\n!\r\n! \r\n!\\CLSID\r\n:\\ab\r\n\\\\srv\\share\\f\r\n!.qox\r\n" + kStrings,
-                  kUninstallFileBadPath, "F \\\\srv\\share\\f 74|K .qox 82|M10 ten|" },
+                  kUninstallFileBadPath | kUninstallFileKeyLine,
+                  "F \\\\srv\\share\\f 74|M10 ten|R a.txt|R C:\\|R ~C:|R ~|R !|R ! |R !\\CLSID|R :\\ab|R !.qox|" },
+        // Lines the installer never writes, which could reach beyond the product's own
+        // files: each is refused, and the sound ones around them stay.
+        ReadCase{ "HostilePaths",
+                  "C:\\App\\..\\Windows\\x.dll\r\nC:\\App\\*.dll\r\n~C:\\App\\.\r\n~\\\\srv\\share\r\n"
+                  "C:\\App/../x.dll\r\nC:\\App\\. \\x.dll\r\nC:\\App\\\\x.dll\r\nC:\\App\\a\x01.dll\r\n"
+                  "C:\\App\\a:b\r\nC:\\App\\ok.txt\r\n~C:\\App\\Data\\\r\n~\\\\srv\\share\\dir\r\n!CLSID\r\n" + kStrings,
+                  kUninstallFileBadPath | kUninstallFileKeyLine,
+                  "F C:\\App\\ok.txt 65|D \\\\srv\\share\\dir|D C:\\App\\Data\\|M10 ten|"
+                  "R C:\\App\\..\\Windows\\x.dll|R C:\\App\\*.dll|R ~C:\\App\\.|R ~\\\\srv\\share|"
+                  "R C:\\App/../x.dll|R C:\\App\\. \\x.dll|R C:\\App\\\\x.dll|R C:\\App\\a\x01.dll|"
+                  "R C:\\App\\a:b|R !CLSID|" },
         ReadCase{ "LineBreakKinds", std::string("C:\\a\nC:\\b\rC:\\c\0C:\\d\r\n", 21) + kStrings, 0,
                   "F C:\\a 10|F C:\\b 30|F C:\\c 50|F C:\\d 70|M10 ten|" },
         // 1000 is a number a record may carry, though the uninstaller asks for none such.

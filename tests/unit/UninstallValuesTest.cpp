@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,8 @@ UninstallValuesInput RichInput()
     in.displayVersion = Keep("2.15b");
     in.publisher = Keep("Quox Software");
     in.productRegistry = Keep("Quox\\Demo");
+    in.createdKeys[0] = Keep("Quox\\Demo");
+    in.createdKeys[1] = Keep("");
     in.productStartMenu = Keep("Quox\\Demo");
     in.sharedPath = Keep("C:\\Program Files\\Common Files\\Quox");
     in.productFonts = Keep("\"Quox Sans\" \"QUOXSANS.TTF\" ");
@@ -117,6 +120,8 @@ TEST(UninstallValues, AllValuesInOrder)
         "VersionMajor#2",
         "VersionMinor#15",
         "ProductRegistry=Quox\\Demo",
+        "CreatedMachineKey=Quox\\Demo",
+        "CreatedUserKey=",
         "ProductStartMenu=Quox\\Demo",
         "SharedPath=C:\\Program Files\\Common Files\\Quox",
         "ProductFonts=\"Quox Sans\" \"QUOXSANS.TTF\" ",
@@ -154,14 +159,46 @@ TEST(UninstallValues, EmptyVersionAndOneColourDeleteTheirValues)
     in.bottomColor = 0x123456;
     in.shortcutMode = 2; // only 1 means all users
     std::vector<std::string> lines = Lines(in);
-    ASSERT_EQ(lines.size(), 28u);
+    ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[4], "DisplayVersion-");
     EXPECT_EQ(lines[6], "VersionMajor-");
     EXPECT_EQ(lines[7], "VersionMinor-");
-    EXPECT_EQ(lines[17], "ShortcutMode-");
-    EXPECT_EQ(lines[21], "BottomColor-");
-    EXPECT_EQ(lines[22], "MonoColor#1");
+    EXPECT_EQ(lines[19], "ShortcutMode-");
+    EXPECT_EQ(lines[23], "BottomColor-");
+    EXPECT_EQ(lines[24], "MonoColor#1");
 }
+
+// An empty created key says "there before" and is written; a product without a key, or
+// an upgrade of an entry that did not know, leaves neither value.
+struct CreatedKeysCase {
+    const char* name;
+    const char* productRegistry;
+    bool knows;
+    std::vector<std::string> lines;
+};
+
+class UninstallCreatedKeys : public testing::TestWithParam<CreatedKeysCase> {};
+
+TEST_P(UninstallCreatedKeys, WrittenBesideTheProductKey)
+{
+    const CreatedKeysCase& c = GetParam();
+    UninstallValuesInput in = RichInput();
+    in.productRegistry = Keep(c.productRegistry);
+    in.createdKeys[0] = Keep("Vendor");
+    in.createdKeys[1] = Keep("");
+    in.knowsCreatedKeys = c.knows;
+    std::vector<std::string> lines = Lines(in);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 11), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UninstallCreatedKeys,
+    testing::Values(
+        CreatedKeysCase{ "Known", "Vendor\\Product", true,
+                         { "ProductRegistry=Vendor\\Product", "CreatedMachineKey=Vendor", "CreatedUserKey=" } },
+        CreatedKeysCase{ "UnknownOverAnOlderEntry", "Vendor\\Product", false,
+                         { "ProductRegistry=Vendor\\Product", "CreatedMachineKey-", "CreatedUserKey-" } },
+        CreatedKeysCase{ "NoProductKey", "", true, { "ProductRegistry-", "CreatedMachineKey-", "CreatedUserKey-" } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase {
     const char* name;
@@ -266,7 +303,8 @@ std::string Describe(const UninstallEntry& e)
     return Str(e.displayName) + "|" + Str(e.installLocation) + "|" + Str(e.displayTitle) + "|" + numbers + "|" +
            Str(e.uninstallSubdir) + "|" + Str(e.productFonts) + "|" + Str(e.sharedPath) + "|" +
            Str(e.uninstallBatch1) + "|" + Str(e.productStartMenu) + "|" + Str(e.sharedFiles) + "|" +
-           Str(e.productRegistry) + "|" + Str(e.uninstallBatch2);
+           Str(e.productRegistry) + "|" + Str(e.uninstallBatch2) + "|" + Str(e.uninstallString) + "|" +
+           (e.knowsCreatedKeys ? "knows " : "unknown ") + Str(e.createdKeys[0]) + "," + Str(e.createdKeys[1]);
 }
 
 TEST(UninstallEntry, ReadsBackWhatTheInstallerWrote)
@@ -284,7 +322,8 @@ TEST(UninstallEntry, ReadsBackWhatTheInstallerWrote)
                                "8000010000000004|ffffff,2,800000,0,0|64|3|1|Uninstall|"
                                "\"Quox Sans\" \"QUOXSANS.TTF\" |C:\\Program Files\\Common Files\\Quox|"
                                "del %InstallDir%\\cache.dat|Quox\\Demo|\"C:\\WINDOWS\\SYSTEM\\quox.ocx^\"|"
-                               "Quox\\Demo|echo done");
+                               "Quox\\Demo|echo done|\"C:\\Program Files\\Quox Demo\\Uninstall.exe\" /u:\"Quox Demo\"|"
+                               "knows Quox\\Demo,");
 }
 
 TEST(UninstallEntry, MissingValuesTakeTheirDefaults)
@@ -294,7 +333,22 @@ TEST(UninstallEntry, MissingValuesTakeTheirDefaults)
     key.texts["DisplayName"] = "  ";
     UninstallEntry entry;
     ASSERT_TRUE(ReadUninstallEntry(key, String("Quox"), 0x111, 0x222, entry));
-    EXPECT_EQ(Describe(entry), "Quox|C:\\Q||0|111,1,222,0,1|0|0|0||||||||");
+    EXPECT_EQ(Describe(entry), "Quox|C:\\Q||0|111,1,222,0,1|0|0|0||||||||||unknown ,");
+}
+
+TEST(UninstallEntry, OneCreatedKeyAloneKnowsNothing)
+{
+    FakeKey key;
+    key.texts["InstallLocation"] = "C:\\Q";
+    key.texts["CreatedMachineKey"] = "Vendor";
+    UninstallEntry entry;
+    ASSERT_TRUE(ReadUninstallEntry(key, String("Quox"), 0, 0, entry));
+    EXPECT_FALSE(entry.knowsCreatedKeys);
+    EXPECT_EQ(Str(entry.createdKeys[0]), "");
+    key.texts["CreatedUserKey"] = "";
+    ASSERT_TRUE(ReadUninstallEntry(key, String("Quox"), 0, 0, entry));
+    EXPECT_TRUE(entry.knowsCreatedKeys);
+    EXPECT_EQ(Str(entry.createdKeys[0]), "Vendor");
 }
 
 TEST(UninstallEntry, BlankInstallLocationIsRefused)

@@ -4,8 +4,10 @@ What needs the codec (re-encoding an edited settings stream) goes through the ho
 tool `packagetool`."""
 
 import os
+import shutil
 import struct
 import subprocess
+import tempfile
 
 import bench
 
@@ -264,6 +266,22 @@ def make(directory, manifest, files, output="setup.exe", *options):
     with open(manifest_path, "w", encoding="utf-8") as f:
         f.write(manifest)
     return build(manifest_path, os.path.join(directory, output), *options)
+
+
+class Scratch:
+    """A scratch directory under the bench's for the packages of one test: `package`
+    builds one from a manifest and its files; `close` removes them all."""
+
+    def __init__(self, prefix="quox-packages-"):
+        self.path = tempfile.mkdtemp(prefix=prefix, dir=bench.BENCH_DIR)
+
+    def package(self, name, manifest, files):
+        directory = os.path.join(self.path, name)
+        os.makedirs(directory, exist_ok=True)
+        return make(directory, manifest, files, name + ".exe")
+
+    def close(self):
+        shutil.rmtree(self.path, ignore_errors=True)
 
 
 def payload_ranges(path):

@@ -59,10 +59,9 @@ class RoundTrip(bench.WineTestCase):
     """The example installed in automatic mode and uninstalled with the command its entry
     names: afterwards the prefix is as it was, files and registry alike."""
 
-    # Kept on purpose: the publisher's folder under Program Files, made on the way to the
-    # install directory. The installer lists only the directories it installs into, so
-    # that a folder other products of the publisher may share is never taken away.
-    KEPT = ["+ Program Files\\Quox Examples"]
+    # Nothing: the publisher's folder under Program Files, made on the way to the install
+    # directory, is listed in the record and goes once it is empty.
+    KEPT = []
 
     def round_trip(self, version):
         install_dir = r"C:\Program Files\Quox Examples\Hello Notes"
@@ -167,6 +166,8 @@ value = 0
             "VersionMajor": 2,
             "VersionMinor": 15,
             "ProductRegistry": r"Quox Tests\Entry",
+            # The outermost key of the product key that the installation created.
+            "CreatedMachineKey": "Quox Tests", "CreatedUserKey": "Quox Tests",
             "ProductStartMenu": r"Quox Tests\Entry",
             # The publisher's folder under Common Files, the default shared directory.
             "SharedPath": r"C:\Program Files\Common Files\Quox Tests",
@@ -205,7 +206,10 @@ value = 0
             bitmap = r"C:\Entry Test\Remover\Installer Background.BMP"
             self.assertEqual(p.read(bitmap), picture)
             listed = p.read(r"C:\Entry Test\Remover\Uninstall.DAT").decode("latin-1").split("\r\n\r\n\r\n[Strings]")[0]
-            self.assertEqual(listed.split("\r\n"), [r"C:\Entry Test\a.txt", bitmap])
+            # Then the shared folder the installation made under Common Files, which goes
+            # with the product once it is empty.
+            self.assertEqual(listed.split("\r\n"),
+                             [r"C:\Entry Test\a.txt", bitmap, r"~C:\Program Files\Common Files\Quox Tests"])
         with self.subTest("reinstalled with no version: the version values go"):
             setup = self.work.package("entry2", manifest % "", files)
             result = p.run(setup, "/a", timeout=bench.scaled(60))
@@ -378,16 +382,17 @@ subdir = "sub"
 class RestartQuestion(bench.WineTestCase):
     """A file in use is replaced at the next start of Windows, which the installer asks
     for: with AskRestartInAutomatic the question comes in automatic mode too, and No
-    keeps Windows running. (The restart itself is Wine's to carry out, and test_restart
-    checks it; a restart while another program holds the file cannot replace it under
-    Wine, which processes the pending moves at once rather than after every program has
-    ended.)"""
+    keeps Windows running (with standard exit codes the installer then ends with 3010).
+    (The restart itself is Wine's to carry out, and test_restart checks it; a restart
+    while another program holds the file cannot replace it under Wine, which processes
+    the pending moves at once rather than after every program has ended.)"""
 
     def test_restart_question_answered_no(self):
         manifest = r'''
 [product]
 name = "Restarting"
 flags = ["UninstallSupport", "AskRestartInAutomatic"]
+exit_codes = "standard"
 [directories]
 default = "C:\\Restarting"
 [files.a]
@@ -406,7 +411,8 @@ destination = "install-versioned"
                 holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
                 self.assertTrue(holder.wait_line("open: 0"), holder.lines)
                 result = p.run(setup, "/a", [NO, NO], timeout=bench.scaled(60))
-                self.assertEqual((result.exit_code, messages(result)), (1, [(
+                # Installed, with a restart needed and not made: exit code 3010.
+                self.assertEqual((result.exit_code, messages(result)), (3010, [(
                     "Restarting", "Windows must be restarted to finish the installation of Restarting.\r\n\r\n"
                     "Do you want to restart now?")]))
                 # Windows keeps running: the holder is still there, the file not yet replaced.

@@ -266,17 +266,12 @@ source = "second.txt"
         with open(sound, "rb") as f:
             data = f.read()
         header, block, file_data = package.payload_ranges(sound)
-        # The header fields that place the file data: damage there may announce data in
-        # volume files, which the installer then asks for. The settings length and the
-        # size count count too: the file data starts after the settings block and the
-        # size table, and a settings stream still ends where its own fields say.
-        volume_fields = set()
-        for field in ("settings_length", "size_count", "file_data_end", "file_data_length"):
-            at = package.read_pe(sound).header_offset(field)
-            volume_fields.update(range(at, at + 4))
+        # Damage to the fields that place the file data may announce more data than the
+        # installer holds: this package has no volumes, so that is a damaged package, and
+        # an automatic run asks for no disk in any case.
         positions = [rng.randrange(*part) for part in (header, block, file_data) for _ in range(8)]
         expected = hello_files()
-        outcomes = {"refused": 0, "installed": 0, "asked for a volume": 0}
+        outcomes = {"refused": 0, "installed": 0}
         for number, position in enumerate(positions):
             damaged = bytearray(data)
             damaged[position] ^= rng.randrange(1, 256)
@@ -297,10 +292,6 @@ source = "second.txt"
                                     text)
                     self.assertEqual(installed, {})
                     outcomes["refused"] += 1
-                elif "Insert Disk" in captions:
-                    self.assertIn(position, volume_fields)
-                    self.assertEqual(installed, {})
-                    outcomes["asked for a volume"] += 1
                 else:
                     self.assertEqual(captions, [])
                     installed.pop("Uninstall.DAT", None)

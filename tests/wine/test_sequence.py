@@ -302,22 +302,26 @@ source = "*.bin"
             ("a missing volume", "spanned3.QOX", None, "Disk 3 in C please"),
             ("a volume with another tag", None, "spanned3.QOX", "Wrong disk.\r\n\r\nDisk 3 in C please"),
         ]
+        # The disk prompts need a person: automatic mode never asks (test_unattended).
+        # After the opening question (Yes): Cancel, then Yes to the cancel question.
         for name, skip, wrong, prompt in rows:
             with self.subTest(name):
                 place(skip, wrong)
                 where = r"C:\Spanned " + name
-                result = p.run(setup, '/a /n:"%s" /d:"%s"' % (name, where), ["id 2", "id 6"], timeout=bench.scaled(60))
+                result = p.run(setup, '/n:"%s" /d:"%s"' % (name, where), ["id 6", "id 2", "id 6"],
+                               timeout=bench.scaled(60))
                 shown = [(b.caption, b.text) for b in result.boxes if b.text]
-                self.assertEqual(shown, [("Insert Disk", prompt), ("Stop", "Stop now?")])
+                self.assertEqual(shown[1:], [("Insert Disk", prompt), ("Stop", "Stop now?")])
                 self.assertEqual(result.exit_code, 1)
                 self.assertFalse(any(files for _, _, files in os.walk(p.host_path(where))))
         with self.subTest("OK retries; from the second attempt on the prompt says the disk was wrong"):
             place("spanned4.QOX")
-            result = p.run(setup, r'/a /n:"Retried" /d:"C:\Retried"', ["id 1", "id 2", "id 6"],
+            result = p.run(setup, r'/n:"Retried" /d:"C:\Retried"', ["id 6", "id 1", "id 2", "id 6"],
                            timeout=bench.scaled(60))
             shown = [(b.caption, b.text) for b in result.boxes if b.text]
-            self.assertEqual(shown, [("Insert Disk", "Disk 4 in C please"),
-                                     ("Insert Disk", "Wrong disk.\r\n\r\nDisk 4 in C please"), ("Stop", "Stop now?")])
+            self.assertEqual(shown[1:], [("Insert Disk", "Disk 4 in C please"),
+                                         ("Insert Disk", "Wrong disk.\r\n\r\nDisk 4 in C please"),
+                                         ("Stop", "Stop now?")])
 
 
 if __name__ == "__main__":

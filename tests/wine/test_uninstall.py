@@ -43,7 +43,7 @@ class CompleteUninstall(bench.WineTestCase):
         }
         lines = [APP + r"\demo.exe", APP + r"\readme.txt", "~" + APP + r"\a", APP + r"\a\one.txt",
                  "~" + APP + r"\a\b", APP + r"\a\b\two.txt", "~" + APP + r"\a\b\c", APP + r"\a\b\c\three.txt",
-                 APP + r"\Uninstall\Installer Background.BMP", "!QuoxDemo.Extra"]
+                 APP + r"\Uninstall\Installer Background.BMP"]
         flags = installed.ADD_TO_PATH | installed.SAVE_BACKGROUND_BITMAP | installed.HIDE_UNINSTALL_BATCH1
         product = Product("Quox Demo", APP, flags, files=files, lines=lines, subdir="Uninstall", values={
             "ProductRegistry": r"Quox Vendor\Demo",
@@ -63,13 +63,13 @@ class CompleteUninstall(bench.WineTestCase):
             p.write(r"C:\autoexec.bat", "@echo off\r\nPATH=%%PATH%%;%s\r\nrem end\r\n" % short_app)
             shortcut = programs + r"\Quox Vendor\Demo\Demo.lnk"
             p.write(shortcut, "link")
-            product.lines.append(shortcut)
+            # The installer lists the Start Menu folders it made on the way.
+            product.lines += [shortcut, "~" + programs + r"\Quox Vendor\Demo", "~" + programs + r"\Quox Vendor"]
             p.write(product.dat_path, product.dat_text())
             product.write_values(p)
             p.edit_registry_values("system.reg", r"Software\Quox Vendor\Demo\Settings", {"Size": 3})
             p.edit_registry_values("system.reg", r"Software\Quox Vendor\Other", {"Kept": "yes"})
             p.edit_registry_values("user.reg", r"Software\Quox Vendor\Demo", {"Window": "max"})
-            p.edit_registry_values("system.reg", CLASSES + r"QuoxDemo.Extra\sub", {"": "x"})
 
             result = product.uninstall(p, answers=[YES])
             self.assertEqual(result.exit_code, 1, result)
@@ -90,7 +90,6 @@ class CompleteUninstall(bench.WineTestCase):
             self.assertFalse(present(registry, HKLM + r"Software\Quox Vendor\Demo"))
             self.assertEqual(registry.value(HKLM + r"Software\Quox Vendor\Other", "Kept"), "yes")
             self.assertFalse(present(registry, HKCU + r"Software\Quox Vendor"))
-            self.assertFalse(present(registry, r"HKCR\QuoxDemo.Extra"))
 
 
 class InstallDirectoryAndAutomaticMode(bench.WineTestCase):
@@ -241,7 +240,8 @@ class SharedFiles(bench.WineTestCase):
         entries = [  # path, marker, count (None: no value), file stays, count afterwards
             (r"C:\Shared\three.dll", "", 3, True, 2),
             (r"C:\Shared\one.dll", "", 1, False, None),
-            (r"C:\Shared\uncounted.dll", "", None, False, None),
+            # Nothing shows that no other program needs it.
+            (r"C:\Shared\uncounted.dll", "", None, True, None),
             (r"C:\Shared\kept.dll", " ", None, True, None),
             (r"C:\Shared\kept1.dll", " ", 1, True, None),
             (r"C:\Shared\server.dll", "^", 1, False, None),
@@ -381,33 +381,38 @@ class Fonts(bench.WineTestCase):
 
 class Safety(bench.WineTestCase):
     def test_system_trees_are_never_deleted(self):
-        protected = [  # install directory, a file in the tree that must stay
-            ("C:\\", r"C:\sentinel.txt"),
-            (r"C:\windows", r"C:\windows\sentinel.txt"),
-            (r"C:\windows\system32", r"C:\windows\system32\sentinel.txt"),
-            (r"C:\windows\Fonts", r"C:\windows\Fonts\sentinel.txt"),
-            (r"C:\Program Files", r"C:\Program Files\sentinel.txt"),
-            (r"C:\Program Files\Quox Demo\..", r"C:\Program Files\sentinel.txt"),
-            (r"C:\PROGRA~1", r"C:\Program Files\sentinel.txt"),
-            (r"C:\Program Files\..\windows", r"C:\windows\sentinel.txt"),
-            (r"C:\users", r"C:\users\sentinel.txt"),
+        protected = [  # install directory, a file in the tree that must stay, whether the record is refused
+            ("C:\\", r"C:\sentinel.txt", False),
+            (r"C:\windows", r"C:\windows\sentinel.txt", False),
+            (r"C:\windows\system32", r"C:\windows\system32\sentinel.txt", False),
+            (r"C:\windows\Fonts", r"C:\windows\Fonts\sentinel.txt", False),
+            (r"C:\Program Files", r"C:\Program Files\sentinel.txt", False),
+            (r"C:\Program Files\Quox Demo\..", r"C:\Program Files\sentinel.txt", True),
+            (r"C:\PROGRA~1", r"C:\Program Files\sentinel.txt", False),
+            (r"C:\Program Files\..\windows", r"C:\windows\sentinel.txt", True),
+            (r"C:\users", r"C:\users\sentinel.txt", False),
         ]
         flags = installed.REMOVE_INSTALL_DIR_TREE
         products = [Product("Tree %d" % i, directory, flags, uninstaller=r"C:\test\tree%d.exe" % i, dat=False)
-                    for i, (directory, _) in enumerate(protected)]
+                    for i, (directory, _, _) in enumerate(protected)]
         ordinary = Product("Tree App", r"C:\Tree App", flags, files={r"C:\Tree App\data\user.txt": "mine"},
                            lines=[])
         with bench.Prefix() as p:
             for each in products + [ordinary]:
                 each.install(p)
-            for _, sentinel in protected:
+            for _, sentinel, _ in protected:
                 p.write(sentinel, "stay")
-            for each in products + [ordinary]:
+            refused = [refuse for _, _, refuse in protected] + [False]
+            for each, refuse in zip(products + [ordinary], refused):
                 with self.subTest(each.install_dir):
                     result = each.uninstall(p, automatic=True)
                     self.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []))
-                    self.assertTrue(wait_until_gone(p, [each.uninstaller, SELF_REMOVAL_SCRIPT]))
-            for directory, sentinel in protected:
+                    # A record whose install directory holds ".." is refused whole: its
+                    # uninstaller stays for a person to look at.
+                    self.assertTrue(wait_until_gone(p, [SELF_REMOVAL_SCRIPT]))
+                    self.assertEqual(p.exists(each.uninstaller), refuse)
+                    self.assertEqual(p.registry().has_key(HKLM + each.key), refuse)
+            for directory, sentinel, _ in protected:
                 with self.subTest(directory):
                     self.assertTrue(p.exists(sentinel))
             self.assertFalse(p.exists(r"C:\Tree App"))

@@ -5,8 +5,10 @@
 
 bool ConfirmUninstall(Uninstaller& u)
 {
-    if (!u.questions.AskYesNo(u.Message(53), u.Message(55), BoxIcon::Question, QuestionKind::GoOn))
+    if (!u.questions.AskYesNo(u.Message(53), u.Message(55), BoxIcon::Question, QuestionKind::GoOn)) {
+        u.declined = true;
         return false;
+    }
     ProgramWindows& windows = TheProgramWindows();
     if (u.progress.Create(windows.background, u, 0, true, true, nullptr))
         windows.progress = u.progress.Handle();

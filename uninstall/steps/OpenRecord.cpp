@@ -1,13 +1,17 @@
 // The product's record: its key under the Windows Uninstall key, the mode and look it
 // asks for, and Uninstall.DAT. A record that cannot be used ends the uninstallation
 // before anything is touched.
+#include "records/RecordPath.h"
 #include "records/UninstallValue.h"
+#include "system/Directory.h"
+#include "system/SystemPaths.h"
 #include "system/FileOperations.h"
 #include "system/File.h"
 #include "system/Path.h"
 #include "ui/BackgroundLook.h"
 #include "ui/BackgroundWindow.h"
 #include "ui/PictureFile.h"
+#include "ui/ProgramExit.h"
 #include "ui/ProgramWindows.h"
 #include "uninstall/Uninstaller.h"
 
@@ -43,13 +47,55 @@ private:
     const RegistryKey& m_key;
 };
 
-bool Refuse(Uninstaller& u, const char* format, const String& name)
+constexpr const char* kCorrupt =
+    "The uninstall information for %s is corrupt.\r\n\r\nThe uninstallation cannot be performed.";
+
+bool Refuse(Uninstaller& u, const char* format, const String& name, const String& detail = String())
 {
     String text;
     text.Format(format, name.Text());
+    text += detail;
     // The record's messages are not read yet, so its caption for errors is unknown.
     u.questions.ShowError(text, "Error");
     return false;
+}
+
+// Why the entry's places cannot be trusted, or empty when they can: the install
+// directory and the uninstaller's folder below it are where everything else is found,
+// so a ".." or a wildcard in them could point the removal anywhere.
+String UnsoundPlace(const UninstallEntry& e)
+{
+    const char* name = nullptr;
+    const String* value = &e.installLocation;
+    if (!IsSoundRecordPath(*value) && !IsDriveRoot(*value))
+        name = UninstallValueName::kInstallLocation;
+    else if (!IsSoundSubfolder(*(value = &e.uninstallSubdir)))
+        name = UninstallValueName::kUninstallSubdir;
+    String detail;
+    if (name)
+        detail.Format("\r\n\r\n%s: %s", name, value->Text());
+    return detail;
+}
+
+// The uninstaller copy the self-removal script may delete: the one the entry names, when
+// it lies in the uninstall directory (where the installer puts it) or is this program.
+// Anything else the entry names is not the product's to delete.
+String RecordedUninstaller(const Uninstaller& u)
+{
+    // An entry without the command (one edited by hand) still has its uninstaller in the
+    // uninstall directory: this program, when it runs from there.
+    const String& command = u.entry.uninstallString;
+    String path = IsBlank(command) ? ProgramFile() : UninstallerOfCommand(command);
+    if (!IsSoundRecordPath(path))
+        return String();
+    String full = FullPathName(path);
+    if (SameDirectory(DirectoryPart(full), FullPathName(u.uninstallDir)))
+        return full;
+    // The entry names this program: an uninstaller copied out of the product's folder.
+    const String& self = ProgramFile();
+    if (!IsBlank(command) && (SameDirectory(full, self) || SameDirectory(ShortName(full), ShortName(self))))
+        return full;
+    return String();
 }
 
 void ShowBackground(Uninstaller& u)
@@ -90,18 +136,25 @@ bool OpenRecord(Uninstaller& u)
     // directory is; the installer always records a full path.
     bool sound = ReadUninstallEntry(values, u.name, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW), u.entry) &&
                  IsAbsolutePath(u.InstallDir().Text());
+    String unsound = sound ? UnsoundPlace(u.entry) : String();
+    if (!unsound.IsEmpty())
+        return Refuse(u, kCorrupt, u.entry.displayName, unsound);
     u.questions.SetMode(u.Automatic() || u.Has(kFlagAutomaticUninstall),
                         AutomaticAnswers { u.Has(kFlagShowErrorsInAutomatic), false });
+    // The installation stored how its uninstaller is to end, in the same flags.
+    SetRunStyle(u.Automatic(), u.Has(kFlagStandardExitCodes));
     u.uninstallDir = JoinPath(u.InstallDir(), u.entry.uninstallSubdir);
     // A record that is there but cannot be read must not be taken for an empty one: the
     // uninstaller would rewrite it without the files it lists.
     String text;
     int read = sound ? ReadWholeFile(JoinPath(u.uninstallDir, kUninstallFileName).Text(), text) : File::kOpened;
     if (!sound || (read != File::kOpened && read != File::kNotFound && read != File::kNoDirectory))
-        return Refuse(u, "The uninstall information for %s is corrupt.\r\n\r\nThe uninstallation cannot be performed.",
-                      u.entry.displayName);
+        return Refuse(u, kCorrupt, u.entry.displayName);
 
     ShowBackground(u);
     (void)ReadUninstallFile(text, u.record);
+    for (const String& line : u.record.refused)
+        u.Note(line, "not a line the installer writes");
+    u.uninstaller = RecordedUninstaller(u);
     return true;
 }

@@ -1,10 +1,14 @@
 // The product's hold on its shared files: each count under SharedDLLs goes down by one,
-// and a file no other product uses any more is unregistered and removed.
+// and a file no other product uses any more is unregistered and removed. A file whose
+// count is missing cannot be shown to be unused (the installer always leaves one, and
+// counts a file it found there once for its owner): it stays.
+#include "records/RecordPath.h"
 #include "records/SharedFileList.h"
 #include "records/UninstallValue.h"
 #include "system/Directory.h"
 #include "system/FileAtRestart.h"
 #include "system/FileOperations.h"
+#include "system/Path.h"
 #include "system/RuntimeLoader.h"
 #include "system/TypeLibrary.h"
 #include "uninstall/Uninstaller.h"
@@ -27,12 +31,21 @@ void UnregisterServer(const String& path)
 
 void Release(Uninstaller& u, RegistryKey& counts, const String& path, char marker)
 {
+    if (!IsSoundRecordPath(path)) {
+        u.Note(path, "not a full path");
+        return;
+    }
+    if (!counts.ValueExists(path.Text())) {
+        if (marker != kSharedMarkerKeep && FileAttributes(path.Text()) != -1)
+            u.Note(path, "no count: other programs may use it");
+        return;
+    }
     uint32_t count = static_cast<uint32_t>(counts.ReadNumber(path.Text(), 0));
     if (count > 1) {
         (void)counts.WriteNumber(path.Text(), count - 1);
         return;
     }
-    // The last user: a missing count counts as unused too.
+    // The last user.
     (void)counts.DeleteValue(path.Text());
     if (marker == kSharedMarkerKeep)
         return;
@@ -71,7 +84,15 @@ bool ReleaseSharedFiles(Uninstaller& u)
     // Each count is taken back once: a second run after a partial uninstallation must not
     // take another product's share.
     (void)u.key.DeleteValue(UninstallValueName::kSharedFiles);
-    if (!IsBlank(u.entry.sharedPath) && !u.IsKeptDirectory(u.entry.sharedPath))
-        (void)RemoveEmptyDirectory(u.entry.sharedPath);
+    const String& shared = u.entry.sharedPath;
+    if (IsBlank(shared) || !IsSoundRecordPath(shared) || u.IsKeptDirectory(shared))
+        return true;
+    (void)RemoveEmptyDirectory(shared);
+    // The folders the installation made above it, now that it may be gone (the record
+    // lists them longest first).
+    for (const String& directory : u.record.directories) {
+        if (PathHolds(directory, shared) && !u.IsKeptDirectory(directory))
+            (void)RemoveEmptyDirectory(directory);
+    }
     return true;
 }

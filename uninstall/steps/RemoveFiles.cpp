@@ -1,6 +1,9 @@
 // The files of Uninstall.DAT in their order, then its directories, deepest first. What
-// cannot be removed is reported and listed again for a later run.
+// cannot be removed is reported and listed again for a later run. Folders that hold the
+// uninstaller's own (a publisher's folder above the install directory) wait for the
+// self-removal script, which removes them after the uninstaller and its folder.
 #include "system/FileOperations.h"
+#include "system/Path.h"
 #include "uninstall/Uninstaller.h"
 
 namespace {
@@ -16,10 +19,6 @@ bool RemoveFiles(Uninstaller& u)
     u.remaining.Clear();
     DWORD shown = GetTickCount() - kShowInterval;
     for (const UninstallItem& item : u.record.items) {
-        if (item.kind == UninstallItem::kKey) {
-            (void)RegistryKey::DeleteKeyAt(HKEY_CLASSES_ROOT, "", item.path.Text());
-            continue;
-        }
         if (GetTickCount() - shown >= kShowInterval) {
             shown = GetTickCount();
             (void)u.progress.SetPosition(item.percent);
@@ -31,11 +30,23 @@ bool RemoveFiles(Uninstaller& u)
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             continue;
+        // A line that names a folder of the system (or the install directory) is not a
+        // file the installation made: it stays, and nothing is tried again later.
+        if (u.IsKeptDirectory(item.path)) {
+            u.Note(item.path, "a folder of the system");
+            continue;
+        }
         u.errors.AppendFormat("%s %s\r\n", u.Message(58).Text(), item.path.Text());
         (void)u.remaining.AddUninstallLine(item.path, false);
     }
-    for (const String& directory : u.record.directories)
-        u.RemoveDirectoryAndEmptyParents(directory, 0);
+    for (const String& directory : u.record.directories) {
+        if (PathHolds(directory, u.uninstallDir)) {
+            if (!u.IsKeptDirectory(directory))
+                u.laterFolders.Append(directory);
+            continue;
+        }
+        u.RemoveDirectoryAndEmptyParents(directory);
+    }
     // A directory still there (holding a file that stayed) is listed again, so that a
     // later run removes it once it is empty.
     for (const String& directory : u.record.directories) {

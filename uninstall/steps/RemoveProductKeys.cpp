@@ -1,5 +1,9 @@
-// The product's own registry key, under the machine and under the user, with the
-// vendor's keys it leaves empty.
+// The product's own registry key, under the machine and under the user: what the
+// installation created of it, with everything in it, and nothing above. An entry of an
+// older installer does not say what it created: its key goes with the vendor's keys it
+// leaves empty, as that installer's uninstaller did, unless the name reaches keys that
+// are the system's or a whole vendor's.
+#include "records/ProductKey.h"
 #include "records/UninstallValue.h"
 #include "uninstall/Uninstall.h"
 #include "uninstall/Uninstaller.h"
@@ -36,14 +40,53 @@ bool DeleteKeyAndEmptyParents(HKEY root, const String& key)
     return true;
 }
 
+namespace {
+
+const HKEY kRoots[] = { HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER };
+const char* const kRootNames[] = { "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER" };
+
+void NoteKey(Uninstaller& u, int root, const String& key, const char* why)
+{
+    String what;
+    what.Format("%s\\Software\\%s", kRootNames[root], key.Text());
+    u.Note(what, why);
+}
+
+// The key the installation created under one root, as the entry records it.
+void RemoveCreatedKey(Uninstaller& u, int root, const String& key)
+{
+    const String& created = u.entry.createdKeys[root];
+    if (created.IsEmpty()) {
+        NoteKey(u, root, key, "there before the installation");
+        return;
+    }
+    if (!IsKeyOrParent(created, key) || ProductKeyProblem(created)) {
+        NoteKey(u, root, created, "not a parent of the product's key");
+        return;
+    }
+    (void)RegistryKey::DeleteKeyAt(kRoots[root], "Software", TrimmedProductKey(created).Text());
+}
+
+}
+
 bool RemoveProductKeys(Uninstaller& u)
 {
-    const String& key = u.entry.productRegistry;
-    if (IsBlank(key))
+    const String& value = u.entry.productRegistry;
+    if (IsBlank(value))
         return true;
     u.Step(69, 95);
-    (void)DeleteKeyAndEmptyParents(HKEY_LOCAL_MACHINE, key);
-    (void)DeleteKeyAndEmptyParents(HKEY_CURRENT_USER, key);
+    String key = TrimmedProductKey(value);
+    if (const char* problem = ProductKeyProblem(value)) {
+        for (int root = 0; root < 2; ++root)
+            NoteKey(u, root, key, problem);
+    } else {
+        for (int root = 0; root < 2; ++root) {
+            if (u.entry.knowsCreatedKeys)
+                RemoveCreatedKey(u, root, key);
+            else
+                (void)DeleteKeyAndEmptyParents(kRoots[root], key);
+        }
+    }
     (void)u.key.DeleteValue(UninstallValueName::kProductRegistry);
     return true;
 }

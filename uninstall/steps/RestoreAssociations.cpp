@@ -42,10 +42,17 @@ void Restore(const FileAssociation& association, const String& backupName)
     if (!key.Open(HKEY_CLASSES_ROOT, association.typeName.Text(), RegistryKey::kExistingOnly))
         return;
     bool typeRestored = RestoreDefault(key, backupName);
-    // An icon is only put back, never deleted: the type keeps the key, and so stays.
+    // An icon is put back, not deleted, unless the installer made its key (it marks it
+    // with an empty backup): otherwise the type keeps the key, and so stays.
     if (key.OpenBelow("DefaultIcon", RegistryKey::kExistingOnly)) {
-        (void)RestoreDefault(key, backupName);
+        // A missing backup reads as the non-blank default.
+        bool made = IsBlank(key.ReadText(backupName.Text(), "-"));
+        if (!made)
+            (void)RestoreDefault(key, backupName);
+        made = made && key.SubKeyCount() == 0 && key.ValueCount() <= 2;
         key.Close();
+        if (made)
+            (void)key.DeleteKey("DefaultIcon");
     }
     if (key.OpenBelow("shell", RegistryKey::kExistingOnly)) {
         bool verbRestored = RestoreDefault(key, backupName);
