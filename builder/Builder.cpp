@@ -1,6 +1,7 @@
 #include "builder/Builder.h"
 #include "builder/ByteText.h"
 #include "builder/FileData.h"
+#include "builder/OutOfMemory.h"
 #include "builder/PackageReader.h"
 #include "builder/Signing.h"
 #include "builder/TextEncoding.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -100,10 +102,18 @@ bool PackFiles(const Manifest& manifest, Compression level, const BuildOptions& 
     Diagnostics readProblems;
     bool read = false;
     std::thread reader;
+    auto readFiles = [&] {
+        // An exception may not leave a thread.
+        try {
+            read = assembly.ReadFiles(readProblems, where, &gate);
+        } catch (const std::bad_alloc&) {
+            ExitOutOfMemory();
+        }
+    };
     try {
-        reader = std::thread([&] { read = assembly.ReadFiles(readProblems, where, &gate); });
+        reader = std::thread(readFiles);
     } catch (const std::system_error&) {
-        read = assembly.ReadFiles(readProblems, where, &gate);
+        readFiles();
     }
     EncodeOptions encode;
     encode.level = level == Compression::Best ? CompressionLevel::Best : CompressionLevel::Fast;
@@ -156,18 +166,18 @@ bool MakePackage(const Manifest& manifest, std::vector<PackedFile>& files, const
 std::string SummaryText(const std::filesystem::path& output, const BuildReport& report, double seconds)
 {
     const BuiltPackage& p = report.package;
-    const char* level = report.compression == Compression::Best   ? "best"
-                        : report.compression == Compression::Fast ? "fast"
-                                                                  : "not compressed";
-    int64_t total = static_cast<int64_t>(p.installer.size());
-    for (const VolumeFile& volume : p.volumes)
-        total += static_cast<int64_t>(volume.bytes.size());
+    // The ratio is the file data's, stored against unpacked (both with the entries' names
+    // and dates): the installer program's own bytes would make a small product look many
+    // times larger than its files.
+    char packing[96] = ", not compressed";
+    if (report.compression != Compression::None && p.fileDataBytes > 0)
+        snprintf(packing, sizeof packing, " compressed to %.1f %% (%s)",
+                 100.0 * static_cast<double>(p.storedFileDataBytes) / static_cast<double>(p.fileDataBytes),
+                 report.compression == Compression::Best ? "best" : "fast");
     char line[512];
-    snprintf(line, sizeof line, "%s: %lld bytes, %zu files of %lld bytes (%.1f %%), %s, %.2f s\n",
-             output.string().c_str(), static_cast<long long>(p.installer.size()), report.fileCount,
-             static_cast<long long>(report.filesBytes),
-             report.filesBytes > 0 ? 100.0 * static_cast<double>(total) / static_cast<double>(report.filesBytes) : 0.0,
-             level, seconds);
+    snprintf(line, sizeof line, "%s: %lld bytes, %zu files of %lld bytes%s, %.2f s\n", output.string().c_str(),
+             static_cast<long long>(p.installer.size()), report.fileCount, static_cast<long long>(report.filesBytes),
+             packing, seconds);
     std::string text = line;
     for (const VolumeFile& volume : p.volumes)
         text += "  " + (output.parent_path() / volume.name).string() + ": " + std::to_string(volume.bytes.size()) +
@@ -241,7 +251,9 @@ bool BuildInstaller(const BuildRequest& request, BuildReport& report, Diagnostic
     // names them all.
     std::vector<PackedFile> files;
     bool filesOk = CollectFiles(manifest, files, diagnostics);
-    if (!manifestOk || !filesOk)
+    if (request.strict)
+        diagnostics.WarningsAsErrors();
+    if (!manifestOk || !filesOk || diagnostics.ErrorCount() > 0)
         return false;
     std::optional<std::string> stub = ReadWholeFile(request.stub);
     if (!stub) {

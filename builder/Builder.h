@@ -28,6 +28,7 @@ struct BuildRequest {
     std::filesystem::path stub;
     std::optional<Compression> compression;   // overrides the manifest's
     std::optional<std::string> signCommand;   // overrides the manifest's [package] sign
+    bool strict = false;                      // warnings are errors
     BuildOptions options;
 };
 
@@ -46,7 +47,8 @@ bool BuildInMemory(const Manifest& manifest, const std::string& stub, const Inst
                    const BuildOptions& options = {});
 
 // What `quox build` prints when it is done: the installer's size, the files' number and
-// size, the ratio of the two, the level and the time taken; then each volume file.
+// size, what the file data takes in the package as a share of the files' size, the level
+// and the time taken; then each volume file.
 std::string SummaryText(const std::filesystem::path& output, const BuildReport& report, double seconds);
 
 // The stub used without --stub: quoxstub.exe next to the quox program, else the one of

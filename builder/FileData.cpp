@@ -1,5 +1,7 @@
 #include "builder/FileData.h"
 #include "builder/ByteText.h"
+#include "builder/InstalledPaths.h"
+#include "builder/manifest/InstalledName.h"
 #include "builder/TextEncoding.h"
 #include "core/Checksum.h"
 #include "core/Platform.h"
@@ -127,14 +129,34 @@ std::vector<GlobMatch> ExpandGlob(const std::filesystem::path& directory, const 
     return out;
 }
 
+namespace {
+
+size_t BytesAroundData(const PackedFile& f);
+
+// The files of the sources matched by the group's exclude globs.
+std::set<std::filesystem::path> Excluded(const Manifest& manifest, const FileGroup& group)
+{
+    std::set<std::filesystem::path> excluded;
+    for (const std::string& pattern : group.excludes) {
+        for (const GlobMatch& match : ExpandGlob(manifest.directory, pattern))
+            excluded.insert(std::filesystem::weakly_canonical(match.path));
+    }
+    return excluded;
+}
+
+}
+
 bool CollectFiles(const Manifest& manifest, std::vector<PackedFile>& files, Diagnostics& diagnostics)
 {
-    size_t before = diagnostics.Items().size();
+    size_t before = diagnostics.ErrorCount();
     std::string file = manifest.path.string();
+    std::vector<const FileGroup*> groups; // the group of each entry, for the checks of where they land
     for (const FileGroup& group : manifest.groups) {
         std::string label = "[files." + group.name + "]";
         size_t first = files.size();
         std::set<std::filesystem::path> seen;
+        std::set<std::filesystem::path> excluded = Excluded(manifest, group);
+        size_t leftOut = 0;
         for (const std::string& source : group.sources) {
             std::vector<GlobMatch> matches = ExpandGlob(manifest.directory, source);
             if (matches.empty()) {
@@ -146,24 +168,32 @@ bool CollectFiles(const Manifest& manifest, std::vector<PackedFile>& files, Diag
                 continue;
             }
             for (const GlobMatch& match : matches) {
-                if (!seen.insert(std::filesystem::weakly_canonical(match.path)).second)
+                std::filesystem::path canonical = std::filesystem::weakly_canonical(match.path);
+                if (excluded.count(canonical)) {
+                    ++leftOut;
+                    continue;
+                }
+                if (!seen.insert(canonical).second)
                     continue;
                 PackedFile entry;
                 std::string relative = match.relative;
-                if (relative.find_first_of("\\:*?\"<>|") != std::string::npos) {
-                    diagnostics.Add({ file, group.sourceLine, label, "source",
-                                      "\"" + match.path.string() + "\": Windows file names cannot hold any of \\ : * ? \" < > |" });
-                    continue;
-                }
                 std::replace(relative.begin(), relative.end(), '/', '\\');
-                std::string name = group.subdirectory.empty() ? relative : group.subdirectory + "\\" + relative;
-                std::string problem;
-                std::optional<std::string> converted = ToCodePage(name, manifest.layout.codePage, problem);
-                if (!converted) {
-                    diagnostics.Add({ file, group.sourceLine, label, "source", "\"" + match.path.string() + "\": " + problem });
+                std::string where = "\"" + PrintableName(match.path.string()) + "\"";
+                // A backslash in a Linux file name would become a folder on Windows.
+                std::string problem = match.relative.find('\\') != std::string::npos
+                                          ? "holds a backslash, which Windows takes for a folder separator"
+                                          : InstalledNameProblem(relative, NameRules::Relative);
+                if (!problem.empty()) {
+                    diagnostics.Add({ file, group.sourceLine, label, "source", where + ": its name " + problem });
                     continue;
                 }
-                entry.name = *converted;
+                // The subdir is in the code page already; the name below it is converted alone.
+                std::optional<std::string> converted = ToCodePage(relative, manifest.layout.codePage, problem);
+                if (!converted) {
+                    diagnostics.Add({ file, group.sourceLine, label, "source", where + ": its name: " + problem });
+                    continue;
+                }
+                entry.name = group.subdirectory.empty() ? *converted : group.subdirectory + "\\" + *converted;
                 std::error_code error;
                 uintmax_t size = std::filesystem::file_size(match.path, error);
                 // Read later, straight into the package; whether it can be is known now, so
@@ -172,8 +202,7 @@ bool CollectFiles(const Manifest& manifest, std::vector<PackedFile>& files, Diag
                     error = std::error_code(errno, std::generic_category());
                 if (error || size > static_cast<uintmax_t>(kMaxFileSize)) {
                     diagnostics.Add({ file, group.sourceLine, label, "source",
-                                      "\"" + match.path.string() + "\" " +
-                                          (error ? "cannot be read" : "is larger than the 1 GiB a package file may have") });
+                                      where + " " + (error ? "cannot be read" : "is larger than the 1 GiB a package file may have") });
                     continue;
                 }
                 entry.size = static_cast<int64_t>(size);
@@ -188,15 +217,36 @@ bool CollectFiles(const Manifest& manifest, std::vector<PackedFile>& files, Diag
                 entry.workdir = group.workdir;
                 entry.source = match.path;
                 files.push_back(std::move(entry));
+                groups.push_back(&group);
             }
         }
+        if (!group.excludes.empty() && leftOut == 0)
+            diagnostics.Warn({ file, group.excludeLine, label, "exclude", "leaves out no file of the group's sources" });
         bool rename = !group.target.empty() && group.target.find('\\') == std::string::npos;
-        if (rename && files.size() - first > 1)
+        if (rename && files.size() - first > 1) {
             diagnostics.Add({ file, group.line, label, "target",
                               "renames every file of the group to \"" + group.target + "\", but the group has " +
                                   std::to_string(files.size() - first) + " files" });
+            // Its files would all land on the one name; that is this error, not one more
+            // for each of them.
+            files.resize(first);
+            groups.resize(first);
+        }
     }
-    return diagnostics.Items().size() == before;
+    CheckInstalledPaths(manifest, files, groups, diagnostics);
+
+    // The format counts the file data in a signed 32-bit length. Known from the sizes
+    // alone, so a package that cannot be made is refused before a byte is read or a
+    // block of memory taken for it.
+    uint64_t total = 0;
+    for (const PackedFile& f : files)
+        total += static_cast<uint64_t>(f.size) + BytesAroundData(f);
+    if (total > static_cast<uint64_t>(INT32_MAX))
+        diagnostics.Add({ file, 0, "[files]", "",
+                          "the files make " + std::to_string(total) + " bytes of file data; a package holds at most " +
+                              std::to_string(INT32_MAX) + " (2 GiB - 1): split the product into packages, or leave "
+                              "files out" });
+    return diagnostics.ErrorCount() == before;
 }
 
 namespace {
@@ -221,6 +271,14 @@ void PutTail(std::string& out, const PackedFile& f)
     PutText(out, f.arguments);
     PutText(out, f.target);
     PutText(out, f.workdir);
+}
+
+size_t BytesAroundData(const PackedFile& f)
+{
+    std::string text;
+    PutHead(text, f);
+    PutTail(text, f);
+    return text.size();
 }
 
 // Reads the file's `size` bytes into `into`, a part of a growing block at a time, and

@@ -1,66 +1,11 @@
 #include "builder/Inspect.h"
+#include "builder/ByteText.h"
 #include "builder/NamedValues.h"
+#include "builder/TextEncoding.h"
 #include "payload/PayloadLayout.h"
 #include <cstdio>
-#include <cstdarg>
 
 namespace {
-
-class Printer {
-public:
-    void Line(const char* format, ...) __attribute__((format(printf, 2, 3)))
-    {
-        va_list arguments;
-        va_start(arguments, format);
-        va_list again;
-        va_copy(again, arguments);
-        int length = vsnprintf(nullptr, 0, format, arguments);
-        va_end(arguments);
-        std::string buffer(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-        vsnprintf(buffer.data(), buffer.size(), format, again);
-        va_end(again);
-        buffer.pop_back();
-        m_text += buffer;
-        m_text += '\n';
-    }
-    // A text field, quoted, with control characters escaped so that every field stays on
-    // one line.
-    void Text(const char* name, const std::string& value)
-    {
-        m_text += "  ";
-        m_text += name;
-        m_text += ": ";
-        m_text += Quoted(value);
-        m_text += '\n';
-    }
-    void Text(const char* name, const String& value) { Text(name, std::string(value.Text(), value.Length())); }
-    static std::string Quoted(const std::string& value)
-    {
-        std::string out = "\"";
-        for (unsigned char c : value) {
-            switch (c) {
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default:
-                if (c < 0x20) {
-                    char hex[8];
-                    snprintf(hex, sizeof hex, "\\x%02X", c);
-                    out += hex;
-                } else {
-                    out += static_cast<char>(c);
-                }
-            }
-        }
-        return out + "\"";
-    }
-    std::string Take() { return std::move(m_text); }
-
-private:
-    std::string m_text;
-};
 
 std::string Stamp(const int32_t* f)
 {
@@ -74,7 +19,7 @@ std::string Stamp(const int32_t* f)
         snprintf(buffer, sizeof buffer, "%s%02d:%02d:%02d", text.empty() ? "" : " ", f[3], f[4], f[5]);
         text += buffer;
     }
-    return text.empty() ? "(none)" : text;
+    return text;
 }
 
 std::string Color(int32_t colorref)
@@ -85,130 +30,215 @@ std::string Color(int32_t colorref)
     return buffer;
 }
 
-const char* NameOr(const std::vector<NamedValue>& table, uint64_t value, const char* otherwise)
+std::string NameOr(const std::vector<NamedValue>& table, uint64_t value, const char* otherwise)
 {
     const char* name = NameOfValue(table, value);
     return name ? name : otherwise;
 }
 
+// The package's texts, in its code page, as UTF-8.
+class Texts {
+public:
+    explicit Texts(int codePage) : m_codePage(codePage) {}
+    Report operator()(const std::string& text) const { return Report::Text(FromCodePage(text, m_codePage)); }
+    Report operator()(const String& text) const { return (*this)(FromString(text)); }
+
+private:
+    int m_codePage;
+};
+
+Report Bits(uint64_t value, const std::string& names)
+{
+    char hex[32];
+    snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(value));
+    Report group = Report::Group();
+    group.Add("value", Report::Text(hex));
+    group.Add("names", Report::Text(names));
+    return group;
 }
 
-std::string DescribePackage(const Package& package, bool strings)
+void DescribeHeader(const Package& package, Report& out)
 {
-    Printer p;
     const PayloadHeader& h = package.header.header;
-    const Settings& s = package.settings;
-    p.Line("section: .quox, file offset %d, %d bytes, virtual address 0x%X, slot %d of %d", package.section.rawOffset,
-           package.section.rawSize, package.section.virtualAddress, package.section.slot, package.section.sectionCount);
-    p.Line("header:");
-    p.Line("  magic: 0x%08X", h.magic);
-    p.Line("  builder version: %d", h.builderVersion);
-    p.Line("  settings block: %d bytes, key 0x%08X", h.settingsLength, h.settingsKey);
-    p.Line("  stub checksum: 0x%08X", h.stubChecksum);
-    p.Line("  file data: %d bytes stored, checksum 0x%08X, offset %d, end offset %d", h.fileDataLength,
-           h.fileDataChecksum, package.header.fileDataOffset, h.fileDataEnd);
-    p.Line("  size table: %d entries", h.sizeCount);
-    p.Line("  file data placement: %s, %d bytes in the installer, %d volume file(s)",
-           s.externalData ? "after the image (external)" : "in the section", package.firstPartBytes,
-           package.volumeCount);
+    Report& section = out.Add("section", Report::Group());
+    section.Add("name", Report::Text(".quox"));
+    section.Add("file offset", Report::Number(package.section.rawOffset));
+    section.Add("bytes", Report::Number(package.section.rawSize));
+    section.Add("virtual address", Report::Text(Hex32(package.section.virtualAddress)));
+    section.Add("slot", Report::Number(package.section.slot));
+    section.Add("sections", Report::Number(package.section.sectionCount));
 
-    p.Line("settings: (%zu bytes decoded)", package.settingsStream.size());
-    p.Line("  product flags: 0x%016llX %s", static_cast<unsigned long long>(s.productFlags),
-           NamesOfProductFlags(s.productFlags).c_str());
-    p.Line("  step delay: %u", s.stepDelay);
-    p.Line("  shortcut mode: %u%s", s.shortcutMode, s.shortcutMode == 1 ? " (all users)" : " (current user)");
-    p.Line("  uninstaller date: %s", Stamp(s.uninstallerStamp).c_str());
-    p.Text("publisher", s.publisher);
-    p.Text("product name", s.productName);
-    p.Text("shared directory", s.sharedDir);
-    p.Text("start menu folder", s.productStartMenu);
-    p.Text("default directory", s.defaultDirectory);
-    p.Text("version", s.displayVersion);
-    p.Text("registry key", s.productRegistry);
-    p.Line("  bitmap size: %d", s.bitmapSize);
-    for (int32_t i = 0; i < s.licenseTexts.Count(); ++i)
-        p.Line("  licence %d: %d bytes", i + 1, s.licenseTexts[i].Length());
-    for (int32_t i = 0; i < s.readmeTexts.Count(); ++i)
-        p.Line("  readme %d: %d bytes", i + 1, s.readmeTexts[i].Length());
-    p.Text("uninstall subdirectory", s.uninstallSubdir);
-    p.Text("volume base name", s.volumeBaseName);
-    p.Text("uninstaller file name", s.uninstallerFileName);
-    p.Text("uninstall name", s.uninstallName);
-    p.Line("  title: colour %s, shadow %u, position %u (%s)", Color(s.titleColor).c_str(), s.titleShadow,
-           s.titlePosition, NameOr(TitlePositionNames(), s.titlePosition, "?"));
-    p.Line("  background: top %s, bottom %s%s", Color(s.topColor).c_str(), Color(s.bottomColor).c_str(),
-           s.monoColor ? " (one colour)" : "");
-    p.Line("  picture: %d bytes", s.backgroundPicture.Length());
-    if (s.Has(kFlagRequiresMaster))
-        p.Text("master product", s.masterName);
-    p.Text("desktop folder", s.desktopFolder);
-    p.Text("pre-install script", s.preInstallScript);
-    p.Text("post-install script", s.postInstallScript);
-    p.Text("closing script", s.closingScript);
-    p.Text("uninstall script 1", s.uninstallBatch1);
-    p.Text("uninstall script 2", s.uninstallBatch2);
-    p.Line("  excluded Windows versions: 0x%X %s", static_cast<uint32_t>(s.excludedVersions),
-           NamesOfBits(WindowsVersionNames(), static_cast<uint32_t>(s.excludedVersions)).c_str());
-    p.Line("  external data: %u", s.externalData);
-    p.Line("  volume tag: 0x%08X", static_cast<uint32_t>(s.volumeTag));
-    if (s.Has(kFlagUninstallSupport))
-        p.Line("  uninstaller patch: offset %d, %d bytes", s.patchOffset, s.patch.Length());
+    Report& header = out.Add("header", Report::Group());
+    header.Add("magic", Report::Text(Hex32(h.magic)));
+    header.Add("builder version", Report::Number(h.builderVersion));
+    header.Add("settings block bytes", Report::Number(h.settingsLength));
+    header.Add("settings key", Report::Text(Hex32(h.settingsKey)));
+    header.Add("stub checksum", Report::Text(Hex32(h.stubChecksum)));
+    Report& data = header.Add("file data", Report::Group());
+    data.Add("stored bytes", Report::Number(h.fileDataLength));
+    data.Add("checksum", Report::Text(Hex32(h.fileDataChecksum)));
+    data.Add("offset", Report::Number(package.header.fileDataOffset));
+    data.Add("end offset", Report::Number(h.fileDataEnd));
+    data.Add("placement", Report::Text(package.settings.externalData ? "after the image" : "in the section"));
+    data.Add("bytes in the installer", Report::Number(package.firstPartBytes));
+    data.Add("volume files", Report::Number(package.volumeCount));
+    header.Add("size table entries", Report::Number(h.sizeCount));
+}
+
+void DescribeRecords(const Settings& s, const Texts& text, Report& out)
+{
+    Report& deletions = out.Add("deletions", Report::List());
     for (int32_t i = 0; i < s.deletions.Count(); ++i) {
         const FileDeletion& d = s.deletions[i];
-        p.Line("  deletion %d: %s %s %s%s", i + 1, Printer::Quoted(std::string(d.path.Text())).c_str(),
-               NameOr(DeletionConditionNames(), d.condition, "always"), Printer::Quoted(std::string(d.value.Text())).c_str(),
-               d.flags & 2 ? " at-restart" : "");
+        Report& rule = deletions.Append(Report::Group());
+        rule.Add("path", text(d.path));
+        rule.Add("when", Report::Text(NameOr(DeletionConditionNames(), d.condition, "always")));
+        rule.Add("value", text(d.value));
+        rule.Add("at restart", Report::Truth(d.flags & kDeletionAtRestart));
     }
+    Report& associations = out.Add("associations", Report::List());
     for (int32_t i = 0; i < s.associations.Count(); ++i) {
         const FileAssociation& a = s.associations[i];
-        p.Line("  association %d: flags %d, extension %s, type %s, description %s, verb %s, caption %s, command %s, "
-               "language %s, icon %s",
-               i + 1, a.flags, Printer::Quoted(a.extension.Text()).c_str(), Printer::Quoted(a.typeName.Text()).c_str(),
-               Printer::Quoted(a.description.Text()).c_str(), Printer::Quoted(a.verb.Text()).c_str(),
-               Printer::Quoted(a.verbCaption.Text()).c_str(), Printer::Quoted(a.command.Text()).c_str(),
-               Printer::Quoted(a.language.Text()).c_str(), Printer::Quoted(a.icon.Text()).c_str());
+        Report& association = associations.Append(Report::Group());
+        association.Add("extension", text(a.extension));
+        association.Add("type", text(a.typeName));
+        association.Add("description", text(a.description));
+        association.Add("verb", text(a.verb));
+        association.Add("caption", text(a.verbCaption));
+        association.Add("command", text(a.command));
+        association.Add("language", text(a.language));
+        association.Add("icon", text(a.icon));
+        association.Add("default verb", Report::Truth(a.flags & kAssociationDefaultVerb));
     }
+    Report& values = out.Add("uninstall values", Report::List());
     for (int32_t i = 0; i < s.uninstallData.Count(); ++i) {
         const UninstallData& u = s.uninstallData[i];
-        p.Line("  uninstall value %d: %s type %u = %s", i + 1, Printer::Quoted(u.name.Text()).c_str(), u.type,
-               Printer::Quoted(u.value.Text()).c_str());
+        Report& value = values.Append(Report::Group());
+        value.Add("name", text(u.name));
+        value.Add("type", Report::Text(NameOr(UninstallValueTypeNames(), u.type, "?")));
+        value.Add("value", text(u.value));
     }
-    std::string names;
+}
+
+void DescribeSettings(const Package& package, bool strings, const Texts& text, Report& out)
+{
+    const Settings& s = package.settings;
+    Report& settings = out.Add("settings", Report::Group());
+    settings.Add("decoded bytes", Report::Number(static_cast<int64_t>(package.settingsStream.size())));
+    settings.Add("product flags", Bits(s.productFlags, NamesOfProductFlags(s.productFlags)));
+    settings.Add("step delay", Report::Number(s.stepDelay));
+    settings.Add("shortcuts for all users", Report::Truth(s.shortcutMode == 1));
+    settings.Add("uninstaller date", Report::Text(Stamp(s.uninstallerStamp)));
+    settings.Add("publisher", text(s.publisher));
+    settings.Add("product name", text(s.productName));
+    settings.Add("version", text(s.displayVersion));
+    settings.Add("uninstall name", text(s.uninstallName));
+    settings.Add("registry key", text(s.productRegistry));
+    if (s.Has(kFlagRequiresMaster))
+        settings.Add("master product", text(s.masterName));
+    settings.Add("default directory", text(s.defaultDirectory));
+    settings.Add("shared directory", text(s.sharedDir));
+    settings.Add("start menu folder", text(s.productStartMenu));
+    settings.Add("desktop folder", text(s.desktopFolder));
+    settings.Add("uninstall subdirectory", text(s.uninstallSubdir));
+    settings.Add("uninstaller file name", text(s.uninstallerFileName));
+    if (s.Has(kFlagUninstallSupport)) {
+        Report& patch = settings.Add("uninstaller patch", Report::Group());
+        patch.Add("offset", Report::Number(s.patchOffset));
+        patch.Add("bytes", Report::Number(s.patch.Length()));
+    }
+    settings.Add("volume base name", text(s.volumeBaseName));
+    settings.Add("volume tag", Report::Text(Hex32(static_cast<uint32_t>(s.volumeTag))));
+    settings.Add("excluded windows", Bits(static_cast<uint32_t>(s.excludedVersions),
+                                          NamesOfBits(WindowsVersionNames(), static_cast<uint32_t>(s.excludedVersions))));
+    Report& licences = settings.Add("licence bytes", Report::List());
+    for (int32_t i = 0; i < s.licenseTexts.Count(); ++i)
+        licences.Append(Report::Number(s.licenseTexts[i].Length()));
+    Report& readmes = settings.Add("readme bytes", Report::List());
+    for (int32_t i = 0; i < s.readmeTexts.Count(); ++i)
+        readmes.Append(Report::Number(s.readmeTexts[i].Length()));
+
+    Report& look = settings.Add("look", Report::Group());
+    look.Add("title colour", Report::Text(Color(s.titleColor)));
+    look.Add("title shadow", Report::Number(s.titleShadow));
+    look.Add("title position", Report::Text(NameOr(TitlePositionNames(), s.titlePosition, "?")));
+    look.Add("top colour", Report::Text(Color(s.topColor)));
+    look.Add("bottom colour", Report::Text(Color(s.bottomColor)));
+    look.Add("one colour", Report::Truth(s.monoColor));
+    look.Add("picture bytes", Report::Number(s.backgroundPicture.Length()));
+    look.Add("picture size", Report::Number(s.bitmapSize));
+
+    Report& scripts = settings.Add("scripts", Report::Group());
+    scripts.Add("pre install", text(s.preInstallScript));
+    scripts.Add("post install", text(s.postInstallScript));
+    scripts.Add("closing", text(s.closingScript));
+    scripts.Add("uninstall first", text(s.uninstallBatch1));
+    scripts.Add("uninstall last", text(s.uninstallBatch2));
+
+    DescribeRecords(s, text, settings);
+
+    Report& languages = settings.Add("languages", Report::List());
     for (int32_t i = 0; i < s.languages.Count(); ++i)
-        names += (i ? ", " : "") + Printer::Quoted(s.languages[i].Text());
-    p.Line("  languages: %s (starts in %d)", names.c_str(), s.englishLanguage);
-    p.Line("  string table: %d rows", s.stringRows);
+        languages.Append(text(s.languages[i]));
+    settings.Add("starts in language", Report::Number(s.englishLanguage + 1));
+    settings.Add("string rows", Report::Number(s.stringRows));
     if (strings) {
+        Report& table = settings.Add("strings", Report::List());
         for (int32_t row = 0; row < s.stringRows; ++row) {
             for (int32_t language = 0; language < s.languages.Count(); ++language) {
-                String text = s.StringAt(row, language);
-                if (!text.IsEmpty())
-                    p.Line("    %d [%s]: %s", row, s.languages[language].Text(),
-                           Printer::Quoted(std::string(text.Text(), text.Length())).c_str());
+                String value = s.StringAt(row, language);
+                if (value.IsEmpty())
+                    continue;
+                Report& entry = table.Append(Report::Group());
+                entry.Add("number", Report::Number(row));
+                entry.Add("language", text(s.languages[language]));
+                entry.Add("text", text(value));
             }
         }
     }
+}
 
-    p.Line("files: %zu (%zu bytes decompressed)", package.files.size(), package.fileData.size());
+void DescribeFiles(const Package& package, const Texts& text, Report& out)
+{
+    Report& files = out.Add("files", Report::Group());
+    files.Add("count", Report::Number(static_cast<int64_t>(package.files.size())));
+    files.Add("decompressed bytes", Report::Number(static_cast<int64_t>(package.fileData.size())));
+    Report& list = files.Add("entries", Report::List());
     for (const PackedFile& f : package.files) {
-        p.Line("  %s", Printer::Quoted(f.name).c_str());
-        p.Line("    destination %d (%s), flags 0x%X%s%s, attributes %d, %zu bytes, checksum 0x%08X, date %s",
-               f.destination, NameOr(DestinationNames(), static_cast<uint64_t>(f.destination), "?"), f.flags,
-               (f.flags & ~kEntryConditionMask) ? " " : "",
-               NamesOfBits(FileFlagNames(), static_cast<uint32_t>(f.flags & ~kEntryConditionMask)).c_str(),
-               f.attributes, f.data.size(), f.checksum, Stamp(f.date.data()).c_str());
-        if (f.flags & kEntryConditionMask)
-            p.Line("    install if: %s", NameOr(InstallConditionNames(), static_cast<uint64_t>(f.flags & kEntryConditionMask), "?"));
+        Report& entry = list.Append(Report::Group());
+        uint32_t flags = static_cast<uint32_t>(f.flags & ~kEntryConditionMask);
+        entry.Add("name", text(f.name));
+        entry.Add("destination", Report::Text(NameOr(DestinationNames(), static_cast<uint64_t>(f.destination),
+                                                     std::to_string(f.destination).c_str())));
+        entry.Add("flags", Bits(flags, NamesOfBits(FileFlagNames(), flags)));
+        entry.Add("install if", Report::Text(NameOr(InstallConditionNames(),
+                                                    static_cast<uint64_t>(f.flags & kEntryConditionMask), "?")));
+        entry.Add("attributes", Report::Number(f.attributes));
+        entry.Add("bytes", Report::Number(f.size));
+        entry.Add("checksum", Report::Text(Hex32(f.checksum)));
+        entry.Add("date", Report::Text(Stamp(f.date.data())));
         if (!f.text1.empty())
-            p.Line("    text: %s", Printer::Quoted(f.text1).c_str());
+            entry.Add("text", text(f.text1));
         if (!f.icon.empty())
-            p.Line("    icon: %s", Printer::Quoted(f.icon).c_str());
+            entry.Add("icon", text(f.icon));
         if (!f.arguments.empty())
-            p.Line("    arguments: %s", Printer::Quoted(f.arguments).c_str());
+            entry.Add("arguments", text(f.arguments));
         if (!f.target.empty())
-            p.Line("    target: %s", Printer::Quoted(f.target).c_str());
+            entry.Add("target", text(f.target));
         if (!f.workdir.empty())
-            p.Line("    workdir: %s", Printer::Quoted(f.workdir).c_str());
+            entry.Add("workdir", text(f.workdir));
     }
-    return p.Take();
+}
+
+}
+
+Report DescribePackage(const Package& package, bool strings, int codePage)
+{
+    Texts text(codePage);
+    Report out = Report::Group();
+    out.Add("texts converted from code page", Report::Number(codePage));
+    DescribeHeader(package, out);
+    DescribeSettings(package, strings, text, out);
+    DescribeFiles(package, text, out);
+    return out;
 }

@@ -24,6 +24,8 @@ struct FileGroup {
     int line = 0;
     int sourceLine = 0;
     std::vector<std::string> sources;     // globs as written, relative to the manifest
+    std::vector<std::string> excludes;    // globs of files the sources match but the group leaves out
+    int excludeLine = 0;
     std::string subdirectory;             // prefix of every installed name (backslashes)
     int32_t destination = 0;
     int32_t flags = 0;                    // file flags and install condition

@@ -2,6 +2,7 @@
 #include "builder/AppManifest.h"
 #include "builder/ByteText.h"
 #include "builder/IconFile.h"
+#include "builder/Report.h"
 #include "builder/TextEncoding.h"
 #include "builder/VersionResource.h"
 #include "core/LittleEndian.h"
@@ -19,33 +20,6 @@ Resource MakeResource(uint16_t type, std::string data)
     resource.language = kResourceLanguage;
     resource.data = std::move(data);
     return resource;
-}
-
-std::string Narrow(const std::u16string& text)
-{
-    // For printing: UTF-16 to UTF-8.
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 std::string Dotted(const std::array<uint16_t, 4>& v)
@@ -115,58 +89,58 @@ bool ProgramResources(const Manifest& manifest, const std::string& fileName, std
     return true;
 }
 
-std::string DescribeProgram(const std::string& image)
+void DescribeProgram(const std::string& image, Report& out)
 {
-    std::string text;
+    Report& program = out.Add("program", Report::Group());
     std::vector<Resource> resources;
     std::string problem;
-    if (!ReadResources(image, resources, problem))
-        return "resources: " + problem + "\n";
+    if (!ReadResources(image, resources, problem)) {
+        program.Add("resources", Report::Text(problem));
+        return;
+    }
     if (const Resource* manifest = Find(resources, kResourceTypeManifest)) {
         ManifestSummary summary = SummariseManifest(manifest->data);
-        text += "application manifest: " + std::to_string(manifest->data.size()) + " bytes, execution level " +
-                (summary.executionLevel.empty() ? std::string("(none)") : summary.executionLevel) + ", " +
-                std::to_string(summary.supportedOs) + " Windows versions named, " +
-                (summary.dpiAware ? "DPI aware" : "not DPI aware") + ", common controls " +
-                (summary.commonControls6 ? "6" : "5") + "\n";
+        Report& group = program.Add("application manifest", Report::Group());
+        group.Add("bytes", Report::Number(static_cast<int64_t>(manifest->data.size())));
+        group.Add("execution level", Report::Text(summary.executionLevel.empty() ? "(none)" : summary.executionLevel));
+        group.Add("windows versions named", Report::Number(summary.supportedOs));
+        group.Add("dpi aware", Report::Truth(summary.dpiAware));
+        group.Add("common controls", Report::Number(summary.commonControls6 ? 6 : 5));
     } else {
-        text += "application manifest: none\n";
+        program.Add("application manifest", Report::Text("none"));
     }
-    std::vector<std::string> icons = DescribeIconGroup(resources);
-    if (icons.empty()) {
-        text += "icon: none\n";
-    } else {
-        text += "icon: " + std::to_string(icons.size()) + " image(s):";
-        for (const std::string& each : icons)
-            text += " " + each + (&each == &icons.back() ? "" : ";");
-        text += "\n";
-    }
+    Report& icons = program.Add("icon images", Report::List());
+    for (const std::string& each : DescribeIconGroup(resources))
+        icons.Append(Report::Text(each));
     VersionInfo info;
     const Resource* version = Find(resources, kResourceTypeVersion);
     if (version && ReadVersionResource(version->data, info)) {
-        text += "version information: file " + Dotted(info.fileVersion) + ", product " + Dotted(info.productVersion) +
-                "\n";
+        Report& group = program.Add("version information", Report::Group());
+        group.Add("file version", Report::Text(Dotted(info.fileVersion)));
+        group.Add("product version", Report::Text(Dotted(info.productVersion)));
+        // Keyed by their names in the resource, as Windows' file properties know them.
+        Report& texts = group.Add("texts", Report::Group());
         for (const auto& [key, value] : info.texts)
-            text += "  " + Narrow(key) + ": \"" + Narrow(value) + "\"\n";
+            texts.Add(FromUtf16(key), Report::Text(FromUtf16(value)));
     } else {
-        text += version ? "version information: does not read\n" : "version information: none\n";
+        program.Add("version information", Report::Text(version ? "does not read" : "none"));
     }
 
     PayloadSection section;
     bool located = LocatePayloadSection(ReadAtInString, const_cast<std::string*>(&image), section) == 0;
     if (located && section.signatureOffset) {
         // WIN_CERTIFICATE: its length, revision and type (2: PKCS #7 signed data).
-        char line[160];
         const auto* p = reinterpret_cast<const uint8_t*>(image.data());
         bool inside = static_cast<int64_t>(section.signatureOffset) + 8 <= static_cast<int64_t>(image.size());
         uint16_t type = inside ? LoadLittleEndian16(p + section.signatureOffset + 6) : 0;
-        snprintf(line, sizeof line, "signature: %s, %u bytes at offset %lld (not verified here)\n",
-                 !inside ? "a certificate table past the end of the file" : type == 2 ? "Authenticode (PKCS #7)"
-                                                                                      : "a certificate table",
-                 section.signatureSize, static_cast<long long>(section.signatureOffset));
-        text += line;
+        Report& group = program.Add("signature", Report::Group());
+        group.Add("kind", Report::Text(!inside    ? "a certificate table past the end of the file"
+                                       : type == 2 ? "Authenticode (PKCS #7)"
+                                                   : "a certificate table"));
+        group.Add("bytes", Report::Number(section.signatureSize));
+        group.Add("offset", Report::Number(static_cast<int64_t>(section.signatureOffset)));
+        group.Add("verified", Report::Truth(false));
     } else {
-        text += "signature: none\n";
+        program.Add("signature", Report::Text("none"));
     }
-    return text;
 }

@@ -14,7 +14,10 @@
 bool ProgramResources(const Manifest& manifest, const std::string& fileName, std::vector<Resource>& resources,
                       std::string& problem);
 
-// What `quox inspect` prints of a program's resources and signature: the manifest's
-// execution level and contents, the icon's images, the version information, and whether
-// a certificate table (a signature) follows the program.
-std::string DescribeProgram(const std::string& image);
+class Report;
+
+// What `quox inspect` shows of a program's resources and signature, added to `out` as its
+// group "program": the manifest's execution level and contents, the icon's images, the
+// version information, and whether a certificate table (a signature) follows the program.
+// The signature is not verified here.
+void DescribeProgram(const std::string& image, Report& out);

@@ -10,6 +10,12 @@
 class ProgressBar {
 public:
     static constexpr double kDelaySeconds = 1.0;
+    // Time left is promised only once the rate has been measured this long: the first
+    // moments of compressing run ahead of its pace (the encoders start on what is read
+    // while the reading is still cheap), and an estimate from them is far too short.
+    static constexpr double kSettleSeconds = 3.0;
+    // The recent rate is measured over about this long.
+    static constexpr double kWindowSeconds = 2.0;
 
     ProgressBar(FILE* out, bool terminal) : m_out(out), m_terminal(terminal) {}
 
@@ -27,4 +33,10 @@ private:
     // files were being collected before that.
     double m_firstElapsed = 0;
     uint64_t m_firstDone = 0;
+    // Where the recent window began; the time left takes the slower of the rate since the
+    // first report and the recent one, so that a slowing build is not promised too soon.
+    double m_windowElapsed = 0;
+    uint64_t m_windowDone = 0;
+    double m_nextWindowElapsed = 0;
+    uint64_t m_nextWindowDone = 0;
 };

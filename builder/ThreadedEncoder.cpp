@@ -1,4 +1,5 @@
 #include "builder/ThreadedEncoder.h"
+#include "builder/OutOfMemory.h"
 #include "builder/ByteText.h"
 #include "payload/BitWriter.h"
 #include "payload/LazyEncoder.h"
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -71,7 +73,11 @@ protected:
             try {
                 std::lock_guard<std::mutex> lock(Mutex());
                 threads.emplace_back([this, i, &worker, &running] {
-                    worker(i);
+                    try {
+                        worker(i);
+                    } catch (const std::bad_alloc&) {
+                        ExitOutOfMemory();
+                    }
                     std::lock_guard<std::mutex> done(Mutex());
                     --running;
                     NotifyAll();
@@ -228,7 +234,13 @@ public:
         std::vector<std::thread> finders;
         for (uint32_t lane = 0; lane < Lanes(); ++lane) {
             try {
-                finders.emplace_back([this, lane] { FindLane(lane); });
+                finders.emplace_back([this, lane] {
+                    try {
+                        FindLane(lane);
+                    } catch (const std::bad_alloc&) {
+                        ExitOutOfMemory();
+                    }
+                });
             } catch (const std::system_error&) {
                 // No lane has walked a position yet (they wait for all to start): the
                 // calling thread can still take the whole walk.

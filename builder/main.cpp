@@ -1,41 +1,102 @@
-// quox: the host tool that turns a manifest into an installer, and shows what an
-// installer holds.
+// quox: the host tool that turns a manifest into an installer, shows what an installer
+// holds, and writes a starter manifest for a folder.
+//
+// Exit status: 0 success; 1 the manifest, its files or the package have errors (or the
+// machine ran out of memory); 2 the command line is wrong.
 #include "builder/Builder.h"
 #include "builder/Inspect.h"
+#include "builder/OutOfMemory.h"
 #include "builder/PackageReader.h"
 #include "builder/ProgramResources.h"
 #include "builder/ProgressBar.h"
+#include "builder/StarterManifest.h"
+#include "builder/TextEncoding.h"
 #include "builder/ThreadedEncoder.h"
+#include "payload/PayloadLayout.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-const char kUsage[] =
-    "usage:\n"
-    "  quox build <manifest.toml> -o <setup.exe> [--stub <quoxstub.exe>] [--compression none|fast|best]\n"
-    "             [--threads <n>] [--sign \"<command with {file}>\"] [--quiet]\n"
-    "  quox inspect <setup.exe> [--strings] [--dump-payload <prefix>]\n"
-    "\n"
-    "build    makes an installer from a manifest (volume files, if any, go next to it);\n"
-    "         --threads sets how many threads compress (default: one per processor; the\n"
-    "         installer is the same whatever the number), --sign runs a signing command on\n"
-    "         the finished installer ({file} stands for it), --quiet prints nothing but errors\n"
-    "inspect  prints an installer's header, settings, file list, resources and whether it is\n"
-    "         signed; --strings lists the string table, --dump-payload writes <prefix>.section\n"
-    "         and <prefix>.settings\n";
+constexpr int kSuccess = 0;
+constexpr int kErrors = 1;
+constexpr int kUsageError = 2;
 
-int Usage(const char* complaint)
+const char kUsage[] =
+    "usage: quox <command> [options]\n"
+    "\n"
+    "  build <manifest.toml> -o <setup.exe>   make an installer from a manifest\n"
+    "  inspect <setup.exe>                    print what an installer holds\n"
+    "  init <folder>                          write a starter manifest for the files of a folder\n"
+    "  help [<command>]                       print this, or a command's options\n"
+    "\n"
+    "  --help      print this\n"
+    "  --version   print quox's version\n"
+    "\n"
+    "Exit status: 0 success, 1 the manifest or the package has errors, 2 the command line is wrong.\n"
+    "The manifest's tables and keys: docs/manifest.md.\n";
+
+const char kBuildUsage[] =
+    "usage: quox build <manifest.toml> -o <setup.exe> [options]\n"
+    "\n"
+    "Makes an installer from a manifest; volume files, if any, go next to it. Every problem\n"
+    "of the manifest is listed at once (file:line), and nothing is written while there are any.\n"
+    "\n"
+    "  -o, --output <setup.exe>     the installer to write\n"
+    "  --stub <quoxstub.exe>        the installer program (default: the one beside quox,\n"
+    "                               else the one of the build tree)\n"
+    "  --compression none|fast|best overrides [package] compression\n"
+    "  --threads <n>                threads that compress, 1 to 256 (default: one per\n"
+    "                               processor; the installer is the same whatever the number)\n"
+    "  --sign \"<command>\"           run a signing command on the finished installer; {file}\n"
+    "                               stands for it (overrides [package] sign)\n"
+    "  --strict                     warnings are errors\n"
+    "  -q, --quiet                  print nothing but errors and warnings\n";
+
+const char kInspectUsage[] =
+    "usage: quox inspect <setup.exe> [options]\n"
+    "\n"
+    "Reads an installer the way it reads itself and prints its header, settings and files,\n"
+    "then the program's resources (application manifest, icon, version information) and\n"
+    "whether it is signed.\n"
+    "\n"
+    "  --strings                    list the string table too\n"
+    "  --json                       print one JSON document instead of text\n"
+    "  --codepage <n>               the package's code page, for its texts (default 1252)\n"
+    "  --dump-payload <prefix>      write <prefix>.section and <prefix>.settings\n";
+
+const char kInitUsage[] =
+    "usage: quox init <folder> [-o <manifest.toml>] [--force]\n"
+    "\n"
+    "Writes a commented manifest that packs every file of the folder, with a Start-menu\n"
+    "shortcut for the first program (.exe) it finds. It builds as it is written.\n"
+    "\n"
+    "  -o, --output <manifest.toml> where to write it (default: manifest.toml)\n"
+    "  --force                      replace an existing file\n";
+
+int Usage(const char* usage, const std::string& complaint = std::string())
 {
-    if (complaint)
-        fprintf(stderr, "quox: %s\n\n", complaint);
-    fputs(kUsage, stderr);
-    return 2;
+    if (!complaint.empty())
+        fprintf(stderr, "quox: %s\n\n", complaint.c_str());
+    fputs(usage, stderr);
+    return kUsageError;
+}
+
+int Help(const char* usage)
+{
+    fputs(usage, stdout);
+    return kSuccess;
+}
+
+bool IsHelp(const std::string& argument)
+{
+    return argument == "--help" || argument == "-h";
 }
 
 using Clock = std::chrono::steady_clock;
@@ -54,7 +115,9 @@ int Build(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
-        if ((argument == "-o" || argument == "--output") && hasValue) {
+        if (IsHelp(argument)) {
+            return Help(kBuildUsage);
+        } else if ((argument == "-o" || argument == "--output") && hasValue) {
             request.output = argv[++i];
         } else if (argument == "--stub" && hasValue) {
             request.stub = argv[++i];
@@ -67,31 +130,33 @@ int Build(int argc, char** argv)
             else if (level == "best")
                 request.compression = Compression::Best;
             else
-                return Usage(("unknown compression \"" + level + "\" (none, fast or best)").c_str());
+                return Usage(kBuildUsage, "unknown compression \"" + level + "\" (none, fast or best)");
         } else if (argument == "--threads" && hasValue) {
             std::string count = argv[++i];
             char* end = nullptr;
             long threads = strtol(count.c_str(), &end, 10);
             if (count.empty() || *end != '\0' || threads < 1 || threads > 256)
-                return Usage(("--threads takes a number from 1 to 256, not \"" + count + "\"").c_str());
+                return Usage(kBuildUsage, "--threads takes a number from 1 to 256, not \"" + count + "\"");
             request.options.threads = static_cast<unsigned>(threads);
         } else if (argument == "--sign" && hasValue) {
             std::string command = argv[++i];
             if (command.find("{file}") == std::string::npos)
-                return Usage("--sign takes a command that names the installer as {file}");
+                return Usage(kBuildUsage, "--sign takes a command that names the installer as {file}");
             request.signCommand = command;
         } else if (argument == "--quiet" || argument == "-q") {
             quiet = true;
+        } else if (argument == "--strict") {
+            request.strict = true;
         } else if (!argument.empty() && argument[0] == '-') {
-            return Usage(("unknown option " + argument).c_str());
+            return Usage(kBuildUsage, "unknown option " + argument + (hasValue ? "" : " (or its value is missing)"));
         } else if (request.manifest.empty()) {
             request.manifest = argument;
         } else {
-            return Usage("more than one manifest");
+            return Usage(kBuildUsage, "more than one manifest");
         }
     }
     if (request.manifest.empty() || request.output.empty())
-        return Usage("build needs a manifest and -o <setup.exe>");
+        return Usage(kBuildUsage, "build needs a manifest and -o <setup.exe>");
     if (request.stub.empty())
         request.stub = DefaultStubPath(argv[0]);
 
@@ -101,13 +166,13 @@ int Build(int argc, char** argv)
     Diagnostics diagnostics;
     bool built = BuildInstaller(request, report, diagnostics);
     progress.Finish();
-    if (!built) {
-        fputs(diagnostics.Text().c_str(), stderr);
-        return 1;
-    }
+    // Warnings are shown also when the build goes on.
+    fputs(diagnostics.Text().c_str(), stderr);
+    if (!built)
+        return kErrors;
     if (!quiet)
         fputs(SummaryText(request.output, report, SecondsSince(start)).c_str(), stdout);
-    return 0;
+    return kSuccess;
 }
 
 int InspectCommand(int argc, char** argv)
@@ -115,27 +180,41 @@ int InspectCommand(int argc, char** argv)
     std::string path;
     std::string dump;
     bool strings = false;
+    bool json = false;
+    int codePage = 1252;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument == "--strings")
+        if (IsHelp(argument)) {
+            return Help(kInspectUsage);
+        } else if (argument == "--strings") {
             strings = true;
-        else if (argument == "--dump-payload" && i + 1 < argc)
+        } else if (argument == "--json") {
+            json = true;
+        } else if (argument == "--codepage" && i + 1 < argc) {
+            std::string text = argv[++i];
+            char* end = nullptr;
+            long number = strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || number < 1 || number > 65535 || !IsSupportedCodePage(static_cast<int>(number)))
+                return Usage(kInspectUsage, "--codepage takes a Windows code page such as 1252, not \"" + text + "\"");
+            codePage = static_cast<int>(number);
+        } else if (argument == "--dump-payload" && i + 1 < argc) {
             dump = argv[++i];
-        else if (!argument.empty() && argument[0] == '-')
-            return Usage(("unknown option " + argument).c_str());
-        else if (path.empty())
+        } else if (!argument.empty() && argument[0] == '-') {
+            return Usage(kInspectUsage, "unknown option " + argument);
+        } else if (path.empty()) {
             path = argument;
-        else
-            return Usage("more than one installer");
+        } else {
+            return Usage(kInspectUsage, "more than one installer");
+        }
     }
     if (path.empty())
-        return Usage("inspect needs an installer");
+        return Usage(kInspectUsage, "inspect needs an installer");
     Package package;
     std::string problem;
     std::optional<std::string> image = ReadWholeFile(path);
     if (!image) {
         fprintf(stderr, "quox: cannot read %s\n", path.c_str());
-        return 1;
+        return kErrors;
     }
     std::filesystem::path directory = std::filesystem::path(path).parent_path();
     auto loadVolume = [&](const std::string& name) { return ReadWholeFile(directory / name); };
@@ -146,27 +225,96 @@ int InspectCommand(int argc, char** argv)
     }
     if (!ok) {
         fprintf(stderr, "quox: %s: %s\n", path.c_str(), problem.c_str());
-        return 1;
+        return kErrors;
     }
-    fputs(DescribePackage(package, strings).c_str(), stdout);
-    fputs(DescribeProgram(*image).c_str(), stdout);
-    return 0;
+    Report report = DescribePackage(package, strings, codePage);
+    DescribeProgram(*image, report);
+    fputs((json ? report.AsJson() : report.AsText()).c_str(), stdout);
+    return kSuccess;
+}
+
+int InitCommand(int argc, char** argv)
+{
+    std::string folder;
+    std::filesystem::path output = "manifest.toml";
+    bool force = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (IsHelp(argument))
+            return Help(kInitUsage);
+        else if ((argument == "-o" || argument == "--output") && i + 1 < argc)
+            output = argv[++i];
+        else if (argument == "--force")
+            force = true;
+        else if (!argument.empty() && argument[0] == '-')
+            return Usage(kInitUsage, "unknown option " + argument);
+        else if (folder.empty())
+            folder = argument;
+        else
+            return Usage(kInitUsage, "more than one folder");
+    }
+    if (folder.empty())
+        return Usage(kInitUsage, "init needs a folder");
+    std::error_code error;
+    if (!force && std::filesystem::exists(output, error)) {
+        fprintf(stderr, "quox: %s exists already (--force replaces it)\n", output.string().c_str());
+        return kErrors;
+    }
+    std::string problem;
+    std::optional<std::string> text = StarterManifest(folder, output, problem);
+    if (!text) {
+        fprintf(stderr, "quox: %s\n", problem.c_str());
+        return kErrors;
+    }
+    if (!WriteWholeFile(output, *text)) {
+        fprintf(stderr, "quox: cannot write %s\n", output.string().c_str());
+        return kErrors;
+    }
+    printf("%s: written; build it with: quox build %s -o setup.exe\n", output.string().c_str(), output.string().c_str());
+    return kSuccess;
+}
+
+int Run(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage(kUsage);
+    std::string command = argv[1];
+    if (command == "build")
+        return Build(argc, argv);
+    if (command == "inspect")
+        return InspectCommand(argc, argv);
+    if (command == "init")
+        return InitCommand(argc, argv);
+    if (IsHelp(command) || command == "help") {
+        std::string topic = argc > 2 ? argv[2] : "";
+        if (topic == "build")
+            return Help(kBuildUsage);
+        if (topic == "inspect")
+            return Help(kInspectUsage);
+        if (topic == "init")
+            return Help(kInitUsage);
+        if (!topic.empty())
+            return Usage(kUsage, "no help on \"" + topic + "\"");
+        return Help(kUsage);
+    }
+    if (command == "--version" || command == "version") {
+        printf("quox %d.%d (package format %d)\n", kBuilderVersion / 100, kBuilderVersion % 100 / 10, kBuilderVersion);
+        return kSuccess;
+    }
+    return Usage(kUsage, "unknown command \"" + command + "\"");
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return Usage(nullptr);
-    std::string command = argv[1];
-    if (command == "build")
-        return Build(argc, argv);
-    if (command == "inspect")
-        return InspectCommand(argc, argv);
-    if (command == "--help" || command == "-h" || command == "help") {
-        fputs(kUsage, stdout);
-        return 0;
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        fputs(kOutOfMemoryMessage, stderr);
+        return kErrors;
+    } catch (const std::exception& error) {
+        fprintf(stderr, "quox: %s\n", error.what());
+        return kErrors;
     }
-    return Usage(("unknown command \"" + command + "\"").c_str());
 }

@@ -16,6 +16,7 @@ static const InstallStep kInstallSteps[] = {
     AskOpeningQuestion,
     ShowLicensesAndReadmes,
     ChooseDirectory,
+    CreateSharedDirectory,
     RunPreInstallScript,
     // From here on the progress dialog stands.
     OpenProgressDialog,

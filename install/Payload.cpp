@@ -7,7 +7,6 @@
 #include "core/Checksum.h"
 #include "core/LittleEndian.h"
 #include "core/MemoryReader.h"
-#include "system/Directory.h"
 #include "system/Path.h"
 #include "system/SystemFolders.h"
 #include "system/SystemPaths.h"
@@ -93,13 +92,12 @@ public:
         return 0;
     }
 
+    // The folder itself is made only once the person has chosen to install
+    // (CreateSharedDirectory).
     void SettleSharedDirectory(String& directory) override
     {
         if (!IsAbsolutePath(directory.Text()))
             directory = JoinPath(FolderPath(SystemFolder::CommonFiles), directory);
-        // A folder that cannot be made shows later, as the failure of each file that
-        // goes there, in the log where the person can read it.
-        (void)CreateDirectories(directory, &m_state.lists.madeFolders);
     }
 
     void SettleDefaultDirectory(String& directory) override

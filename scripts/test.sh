@@ -10,4 +10,5 @@ build=${1:-$top/build-test}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOX_SANITIZE=ON -DQUOX_WINDOWS=ON >/dev/null
 cmake --build "$build" -j2
 cd "$build"
-ctest -j2 --output-on-failure
+# The Wine tests fail, instead of being skipped, when this machine cannot run them.
+QUOX_REQUIRE_WINE=1 ctest -j2 --output-on-failure

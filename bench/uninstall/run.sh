@@ -1,6 +1,6 @@
 #!/bin/sh
 # Times the uninstallation of the two benchmark corpora under Wine: quox's uninstaller
-# beside NSIS's, in the same prefix and run (see README.md).
+# beside NSIS's, in the same prefix and run (see docs/benchmarks.md).
 # Usage: bench/uninstall/run.sh [build directory] [runs]   (default: build, 3 runs)
 # Needs the packages nsis, mingw-w64-common and libwine:i386, and the Wine bench's
 # set-up (scripts/setup.sh).

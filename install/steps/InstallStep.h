@@ -26,6 +26,7 @@ StepResult FindPreviousInstallation(InstallerState& state, InstallLog& log);
 StepResult AskOpeningQuestion(InstallerState& state, InstallLog& log);
 StepResult ShowLicensesAndReadmes(InstallerState& state, InstallLog& log);
 StepResult ChooseDirectory(InstallerState& state, InstallLog& log);
+StepResult CreateSharedDirectory(InstallerState& state, InstallLog& log);
 StepResult RunPreInstallScript(InstallerState& state, InstallLog& log);
 StepResult OpenProgressDialog(InstallerState& state, InstallLog& log);
 StepResult LoadFileData(InstallerState& state, InstallLog& log);

@@ -15,10 +15,12 @@
 //   save-picture <path>             writes the picture as a .BMP file
 //   background                      creates the background window
 //   dialog language|directory <initial>|license <text>|readme <text>
-//   progress install|uninstall cancel|nocancel <step delay>
-//                                   steps until C:\bench\stop exists; Cancel asks
-//                                   string 28 under caption 20 and Yes ends the driver
-//                                   with exit code 3
+//   progress install|uninstall cancel|nocancel <step delay> [<steps>]
+//                                   steps until C:\bench\stop exists (with a number of
+//                                   steps, makes that many and then holds the dialog
+//                                   still until then); step n sets the bar to n*10 % 101;
+//                                   Cancel asks string 28 under caption 20 and Yes ends
+//                                   the driver with exit code 3
 //   hold                            keeps the windows alive until the background window
 //                                   is closed or C:\bench\stop exists
 //
@@ -193,26 +195,6 @@ void SetLook(BackgroundLook& look, const String& field, const String& value)
     look.monoColor = look.topColor == look.bottomColor;
 }
 
-void RunProgress(Driver& driver, const String& mode, const String& cancel, uint32_t delay)
-{
-    if (!driver.progress.Create(driver.background, driver.texts, driver.language, mode == "uninstall",
-                                cancel == "nocancel", &driver)) {
-        Print("answer progress failed");
-        return;
-    }
-    Print("ready progress");
-    for (int step = 0; step < kMostSteps && !StopAsked(); ++step) {
-        String text;
-        text.Format("Step %d", step);
-        DWORD start = GetTickCount();
-        driver.progress.Step(text, step * 10 % 101);
-        driver.progress.WaitForStep(delay);
-        Print("step %d %lu", step, GetTickCount() - start);
-    }
-    driver.progress.Destroy();
-    Print("answer progress done");
-}
-
 void Hold(HWND window)
 {
     DWORD start = GetTickCount();
@@ -220,6 +202,30 @@ void Hold(HWND window)
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         PumpMessages();
     }
+}
+
+void RunProgress(Driver& driver, const String& mode, const String& cancel, uint32_t delay, int steps)
+{
+    if (!driver.progress.Create(driver.background, driver.texts, driver.language, mode == "uninstall",
+                                cancel == "nocancel", &driver)) {
+        Print("answer progress failed");
+        return;
+    }
+    Print("ready progress");
+    int last = steps > 0 ? steps : kMostSteps;
+    for (int step = 0; step < last && !StopAsked(); ++step) {
+        String text;
+        text.Format("Step %d", step);
+        DWORD start = GetTickCount();
+        driver.progress.Step(text, step * 10 % 101);
+        driver.progress.WaitForStep(delay);
+        Print("step %d %lu", step, GetTickCount() - start);
+    }
+    // The bar stays where the last step put it while the test reads it.
+    if (steps > 0)
+        Hold(driver.progress.Handle());
+    driver.progress.Destroy();
+    Print("answer progress done");
 }
 
 void Run(Driver& driver, const String& command, const String& rest)
@@ -263,7 +269,9 @@ void Run(Driver& driver, const String& command, const String& rest)
         Print("answer %s %d", first.Text(), answer);
     } else if (command == "progress") {
         String cancel = argument.TakeWord();
-        RunProgress(driver, first, cancel, static_cast<uint32_t>(String::ToInt64(argument.Text())));
+        String delay = argument.TakeWord();
+        RunProgress(driver, first, cancel, static_cast<uint32_t>(String::ToInt64(delay.Text())),
+                    static_cast<int>(String::ToInt64(argument.Text())));
     } else if (command == "hold") {
         Hold(driver.background);
         Print("answer hold done");

@@ -85,11 +85,68 @@ String Open(ScriptLine& f)
     return OpenResult(file, code);
 }
 
+// What one open does, seen by standing in for CreateFileA and Sleep in this program's
+// import table: the retry rules are told apart by the attempts and waits they make, not by
+// how long they take, which a loaded or emulating machine stretches.
+int s_attempts = 0;
+String* s_waits = nullptr;
+decltype(&CreateFileA) s_createFile = nullptr;
+decltype(&Sleep) s_sleep = nullptr;
+
+HANDLE WINAPI TracedCreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD attributes, HANDLE model)
+{
+    ++s_attempts;
+    return s_createFile(name, access, share, security, disposition, attributes, model);
+}
+
+void WINAPI TracedSleep(DWORD milliseconds)
+{
+    if (s_waits)
+        s_waits->AppendFormat(" %lu", milliseconds);
+    s_sleep(milliseconds);
+}
+
+// Points this program's imported `function` of kernel32 at `replacement`; answers the
+// function itself, or null when the program does not import it.
+void* Redirect(const char* function, void* replacement)
+{
+    void* original = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), function));
+    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleA(nullptr));
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    bool found = false;
+    auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+    for (; original && imports.VirtualAddress && library->Name; ++library) {
+        for (auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk); slot->u1.Function; ++slot) {
+            if (reinterpret_cast<void*>(slot->u1.Function) != original)
+                continue;
+            DWORD protection;
+            if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
+                continue;
+            slot->u1.Function = reinterpret_cast<uintptr_t>(replacement);
+            (void)VirtualProtect(slot, sizeof *slot, protection, &protection);
+            found = true;
+        }
+    }
+    return found ? original : nullptr;
+}
+
+// "<code> attempts <n> waits <ms>... ms <elapsed>"
 String TimedOpen(ScriptLine& f)
 {
+    if (!s_createFile || !s_sleep)
+        return "the imports of CreateFileA and Sleep could not be traced";
+    String waits;
+    s_attempts = 0;
+    s_waits = &waits;
     DWORD start = GetTickCount();
     int code = Slot(f).Open(f.Text(2), f.Flags(3));
-    return Numbered(code) + " " + Numbered(GetTickCount() - start);
+    DWORD elapsed = GetTickCount() - start;
+    s_waits = nullptr;
+    String text;
+    text.Format("%d attempts %d waits%s ms %lu", code, s_attempts, waits.Text(), elapsed);
+    return text;
 }
 
 String Read(ScriptLine& f)
@@ -406,5 +463,8 @@ int main(int argc, char** argv)
     // Relative paths in a script must never reach the directory the test runner
     // started from (under Wine, a host directory).
     SetCurrentDirectoryA(ProgramDirectory().Text());
+    s_createFile = reinterpret_cast<decltype(&CreateFileA)>(
+        Redirect("CreateFileA", reinterpret_cast<void*>(TracedCreateFile)));
+    s_sleep = reinterpret_cast<decltype(&Sleep)>(Redirect("Sleep", reinterpret_cast<void*>(TracedSleep)));
     return RunDriverScript(argc, argv, kCommands);
 }

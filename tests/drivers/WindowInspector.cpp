@@ -15,6 +15,8 @@
 //   gone <window> <ms>            until no such window is visible
 //   waittext <window> <id> <text> <ms>  until the control shows the text
 //   sleep <ms>
+//   ended <ms>                    until no process of <process> runs; answers "running",
+//                                 how many still ran at the end
 //   click <window> <id>           presses the button; refused when it is grey or hidden
 //   command <window> <id>         posts the button's click notification to the window,
 //                                 as the button would (whether or not it is grey)
@@ -47,6 +49,7 @@ namespace {
 constexpr UINT kSendTimeout = 3000;
 
 Vector<DWORD> s_processes;
+String s_selector;
 
 bool OfProcesses(HWND window)
 {
@@ -303,10 +306,12 @@ struct Arguments {
     int Number(int32_t i) const { return static_cast<int>(String::ToInt64(At(i).Text())); }
 };
 
+// The program under test may not have started yet when the inspector does (a loaded
+// machine starts them in any order): waiting looks up its processes again each round.
 bool WaitFor(const String& selector, DWORD timeout, bool present)
 {
     DWORD start = GetTickCount();
-    for (;;) {
+    for (;; FindProcesses(s_selector)) {
         bool found = FindTop(selector) != nullptr;
         if (found == present)
             return true;
@@ -321,7 +326,7 @@ bool WaitFor(const String& selector, DWORD timeout, bool present)
 bool WaitText(const String& selector, int id, const String& expected, DWORD timeout)
 {
     DWORD start = GetTickCount();
-    for (;;) {
+    for (;; FindProcesses(s_selector)) {
         HWND window = FindTop(selector);
         HWND control = window ? GetDlgItem(window, id) : nullptr;
         if (control && TextOf(control) == expected)
@@ -359,6 +364,16 @@ String RunCommand(const String& command, const Arguments& arguments, String& out
     if (command == "sleep") {
         Sleep(arguments.Number(0));
         return String();
+    }
+    if (command == "ended") {
+        // Looked up afresh: the processes that ran when the inspector started may have
+        // ended, and others of the name may have started since.
+        DWORD start = GetTickCount();
+        for (FindProcesses(s_selector); s_processes.Count() && GetTickCount() - start < DWORD(arguments.Number(0));
+             FindProcesses(s_selector))
+            Sleep(50);
+        out.AppendFormat(", \"running\": %d", static_cast<int>(s_processes.Count()));
+        return s_processes.Count() ? String("timed out") : String();
     }
     if (command == "waittext")
         return WaitText(arguments.At(0), arguments.Number(1), arguments.At(2), arguments.Number(3)) ? String()
@@ -418,7 +433,8 @@ int main(int argc, char** argv)
         printf("{\"ok\": false, \"error\": \"usage\"}\n");
         return 2;
     }
-    FindProcesses(argv[1]);
+    s_selector = argv[1];
+    FindProcesses(s_selector);
     int failures = 0;
     for (int i = 2; i < argc;) {
         String command = argv[i++];

@@ -3,18 +3,34 @@
 // the step where the format states it, no word loads, no copies in steps. The real
 // decoder must accept exactly the blocks this one accepts and give the same bytes; the
 // codec's fuzz target and unit tests hold it to that.
-#include "payload/BlockFormat.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class ReferenceDecoder {
 public:
+    // The format's numbers, written out here rather than taken from payload/BlockFormat.h:
+    // a wrong number there must show as a disagreement with this decoder and with the
+    // blocks the tests build, not change them all alike.
+    struct Code {
+        uint64_t base;
+        uint64_t step;
+        uint64_t bias;
+    };
+    static constexpr uint32_t kMagic = 0x9EC72BA1;
+    static constexpr size_t kHeaderSize = 8;
+    static constexpr uint64_t kWidestField = 32;
+    // A literal count without prefix bits is 1 to 4, a match distance 4 to 4099.
+    static constexpr Code kLiteralCount = { 2, 2, 1 };
+    static constexpr Code kRunLength = { 1, 1, 3 };
+    static constexpr Code kMatchLength = { 2, 1, 4 };
+    static constexpr Code kMatchDistance = { 12, 2, 4 };
+
     // True, with `output` the decoded bytes, when the block is accepted.
     static bool Decode(const uint8_t* block, size_t length, std::string& output)
     {
         output.clear();
-        if (!block || length < 8)
+        if (!block || length < kHeaderSize)
             return false;
         uint32_t magic = 0;
         uint32_t expected = 0;
@@ -22,7 +38,7 @@ public:
             magic |= static_cast<uint32_t>(block[i]) << (8 * i);
             expected |= static_cast<uint32_t>(block[4 + i]) << (8 * i);
         }
-        if (magic != kBlockMagic || static_cast<int32_t>(expected) < 0)
+        if (magic != kMagic || static_cast<int32_t>(expected) < 0)
             return false;
         ReferenceDecoder in(block, length);
         while (output.size() < expected) {
@@ -78,15 +94,15 @@ private:
         return value;
     }
 
-    bool Number(const NumberCode& code, uint64_t& value)
+    bool Number(const Code& code, uint64_t& value)
     {
         if (!Available(2))
             return false;
         uint64_t width = code.base;
         while (Bit() == 1)
             width += code.step;
-        if (width > kMaxFieldWidth)
-            width = kMaxFieldWidth;
+        if (width > kWidestField)
+            width = kWidestField;
         if (width < 1 || !Available(width))
             return false;
         value = Bits(width) + code.bias;
@@ -95,5 +111,5 @@ private:
 
     const uint8_t* m_block;
     uint64_t m_total;
-    uint64_t m_position = 64;
+    uint64_t m_position = 8 * kHeaderSize;
 };

@@ -35,6 +35,10 @@ public:
         WriteFile(g_directory / "LICENSE.txt", "licence\n");
         WriteFile(g_directory / "v5.bmp", Bitmap(124));
         WriteFile(g_directory / "not.bmp", std::string(64, 'x'));
+        // A file name and a text written in Latin-1 instead of UTF-8, and a broken UTF-16 text.
+        WriteFile(g_directory / "latin1" / "caf\xE9.txt", "x");
+        WriteFile(g_directory / "texts" / "latin1.txt", "Caf\xE9 au lait\n");
+        WriteFile(g_directory / "texts" / "odd.txt", std::string("\xFF\xFE" "a", 3));
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(g_directory); }
 };
@@ -60,7 +64,7 @@ std::string Problems(const std::string& text, size_t& count)
 struct ErrorCase {
     const char* name;
     std::string manifest;
-    const char* message; // one line of the output
+    std::string message; // one line of the output
     size_t count;
 };
 
@@ -196,6 +200,94 @@ const ErrorCase kErrorCases[] = {
       "manifest.toml:4: [package] sign: the command must name the installer as {file}", 1 },
     { "DisplayIconTwice", kProduct + "display_icon = \"app.exe\"\n[[uninstall_values]]\nname = \"displayicon\"\nvalue = \"x\"\n",
       "manifest.toml:3: [product] display_icon: [[uninstall_values]] sets DisplayIcon as well; keep one of the two", 1 },
+
+    // Installed names that would leave their folder, or that Windows cannot make.
+    { "SubdirLeavesTheInstallFolder", kProduct + "[files.x]\nsource = \"a.txt\"\nsubdir = \"..\\\\..\\\\Windows\"\n",
+      "manifest.toml:5: [files.x] subdir: \"..\\..\\Windows\" holds a \"..\" part, which leads out of the folder the "
+      "name belongs in",
+      1 },
+    { "SubdirWithADrive", kProduct + "[files.x]\nsource = \"a.txt\"\nsubdir = \"C:\\\\Windows\"\n",
+      "manifest.toml:5: [files.x] subdir: \"C:\\Windows\" names a drive (\"C:\"); give a name relative to its folder", 1 },
+    { "SubdirFromTheRoot", kProduct + "[files.x]\nsource = \"a.txt\"\nsubdir = \"/Windows\"\n",
+      "manifest.toml:5: [files.x] subdir: \"\\Windows\" starts with a backslash", 1 },
+    { "TargetWithADrive", kProduct + "[files.x]\nsource = \"a.txt\"\ntarget = \"C:\\\\Windows\\\\a.txt\"\n",
+      "manifest.toml:5: [files.x] target: \"C:\\Windows\\a.txt\" names a drive (\"C:\"); start the path with a "
+      "%Variable% such as %WinDir%",
+      1 },
+    { "TargetUpFromAVariable", kProduct + "[files.x]\nsource = \"a.txt\"\ntarget = \"%WinDir%\\\\..\\\\a.txt\"\n",
+      "manifest.toml:5: [files.x] target: \"%WinDir%\\..\\a.txt\" holds a \"..\" part", 1 },
+    { "ShortcutGroupLeavesTheStartMenu",
+      kProduct + "[files.x]\nsource = \"a.txt\"\nflags = [\"StartMenuShortcut\"]\nshortcut = \"..\\\\Startup\\\\Run\"\n",
+      "manifest.toml:6: [files.x] shortcut: \"..\\Startup\\Run\" holds a \"..\" part", 1 },
+    { "ShortcutWithAForbiddenCharacter", kProduct + "[files.x]\nsource = \"a.txt\"\nshortcut = \"Run?\"\n",
+      "manifest.toml:5: [files.x] shortcut: \"Run?\" holds the character '?', which Windows does not allow in names", 1 },
+    { "StartMenuFolderLeavesTheStartMenu", kProduct + "[directories]\nstart_menu = \"..\\\\Startup\"\n",
+      "manifest.toml:4: [directories] start_menu: must be a folder below the Start Menu's programs", 1 },
+    { "DesktopFolderWithAForbiddenCharacter", kProduct + "[directories]\ndesktop_folder = \"A|B\"\n",
+      "manifest.toml:4: [directories] desktop_folder: \"A|B\" holds the character '|'", 1 },
+    { "UninstallSubdirNamedAfterADevice", kProduct + "[directories]\nuninstall_subdir = \"con\"\n",
+      "manifest.toml:4: [directories] uninstall_subdir: \"con\" holds \"con\", a device name in Windows", 1 },
+    { "FileNameNotInUtf8", kProduct + "[files.x]\nsource = \"latin1/*\"\n",
+      "manifest.toml:4: [files.x] source: \"latin1/caf\\xE9.txt\": its name: the text is not valid UTF-8 (byte 0xE9 at "
+      "offset 3; was it written in another encoding, such as Latin-1? Save it as UTF-8)",
+      1 },
+
+    // Two entries on one Windows path, and entries on the uninstaller's own files.
+    { "SameFileInTwoGroups", kProduct + "[files.one]\nsource = \"a.txt\"\n[files.all]\nsource = \"*.txt\"\n",
+      "manifest.toml:6: [files.all] source: \"a.txt\" (from \"a.txt\") lands on the same Windows path as \"a.txt\" of "
+      "[files.one] at line 4 (from \"a.txt\"); leave one out with exclude, or give it another subdir or target",
+      1 },
+    { "SamePathInAnotherCase",
+      kProduct + "[files.one]\nsource = \"a.txt\"\nsubdir = \"Docs\"\n[files.two]\nsource = \"b.txt\"\ntarget = \"DOCS\\\\A.TXT\"\n",
+      "manifest.toml:7: [files.two] source: \"b.txt\" (from \"b.txt\") lands on the same Windows path as \"Docs\\a.txt\"",
+      1 },
+    { "FileOnTheUninstallersPath",
+      "[product]\nname = \"P\"\nflags = [\"UninstallSupport\"]\n[uninstaller]\nfile_name = \"a.txt\"\n[files.x]\nsource = "
+      "\"a.txt\"\n",
+      "manifest.toml:7: [files.x] source: \"a.txt\" lands on the uninstaller's path ([uninstaller] file_name)", 1 },
+    { "FileOnTheUninstallRecord", kProduct + "[files.x]\nsource = \"a.txt\"\ntarget = \"uninstall.dat\"\n",
+      "manifest.toml:4: [files.x] source: \"a.txt\" lands on the path of the uninstall record Uninstall.DAT", 1 },
+
+    // An Uninstall entry the installer could not make.
+    { "UninstallNameBlank", kProduct + "uninstall_name = \"  \"\n",
+      "manifest.toml:3: [product] uninstall_name: is blank; leave it out to name the Uninstall entry after the product",
+      1 },
+    { "UninstallNameWithABackslash", kProduct + "uninstall_name = \"Vendor\\\\Product\"\n",
+      "manifest.toml:3: [product] uninstall_name: \"Vendor\\Product\" holds a backslash", 1 },
+    { "ProductNameWithABackslashNamesTheEntry",
+      "[product]\nname = \"A\\\\B\"\nflags = [\"UninstallSupport\"]\n",
+      "manifest.toml:2: [product] name: \"A\\B\" holds a backslash, and the Uninstall entry is named after the product", 1 },
+
+    // Texts that are not UTF-8.
+    { "LicenceInLatin1", kProduct + "[install]\nlicenses = [\"texts/latin1.txt\"]\n",
+      "manifest.toml:4: [install] licenses: \"texts/latin1.txt\": the text is not valid UTF-8 (byte 0xE9 at offset 3", 1 },
+    { "LicenceInBrokenUtf16", kProduct + "[install]\nreadmes = [\"texts/odd.txt\"]\n",
+      "manifest.toml:4: [install] readmes: \"texts/odd.txt\" is UTF-16 (it starts with the byte-order mark) but has an "
+      "odd number of bytes",
+      1 },
+
+    // Messages by name.
+    { "UnknownMessageName", kProduct + "[strings.English]\nopening_questoin = \"Go?\"\n",
+      "manifest.toml:4: [strings.English] opening_questoin: unknown message name (did you mean \"opening_question\"?)", 1 },
+    { "MessageByNumberAndByName", kProduct + "[strings.English]\n1 = \"Go?\"\nopening_question = \"Really?\"\n",
+      "manifest.toml:5: [strings.English] opening_question: message 1 is given twice (as 1 and as opening_question)", 1 },
+    { "NamedMessageWithAConversionThatDoesNotFit", kProduct + "[strings.English]\ndrive_not_ready = \"Drive %s\"\n",
+      "manifest.toml:4: [strings.English] drive_not_ready: \"%s\" does not fit: message 16 is formatted with %c", 1 },
+
+    // Warnings: the package is built, but the vendor should know.
+    { "LongInstalledPath",
+      kProduct + "[directories]\ndefault = \"" + std::string(150, 'D') + "\"\n[files.x]\nsource = \"a.txt\"\nsubdir = \"" +
+          std::string(100, 'S') + "\"\n",
+      "manifest.toml:6: warning: [files.x] source: \"" + std::string(100, 'S') +
+          "\\a.txt\" would be installed as a path of 274 characters under \"C:\\Program Files\\" + std::string(150, 'D') +
+          "\", more than the 259 Windows allows",
+      1 },
+    { "ExcludeThatLeavesNothingOut", kProduct + "[files.x]\nsource = \"a.txt\"\nexclude = [\"b.txt\"]\n",
+      "manifest.toml:5: warning: [files.x] exclude: leaves out no file of the group's sources", 1 },
+    { "LanguageLeftInEnglish", kProduct + "[strings]\nlanguages = [\"English\", \"Nederlands\"]\n",
+      "manifest.toml:4: warning: [strings] languages: \"Nederlands\" has no shipped texts, and 66 of its messages are "
+      "left in English: 1-19, 21-37, 39-59, 61-62, 65-71; give them in [strings.Nederlands]",
+      1 },
 };
 
 class ManifestErrorTable : public ManifestErrors, public testing::WithParamInterface<ErrorCase> {};

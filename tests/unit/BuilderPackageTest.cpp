@@ -399,13 +399,16 @@ TEST_F(BuilderPackage, InspectReadsBackEveryField)
     EXPECT_EQ(package.header.sizes[4], 0);
 
     // The printed form names the same things.
-    std::string text = DescribePackage(package, true);
-    for (const char* expected : { "product flags: 0x00000101801100A4 UninstallSupport CompressedFileData AskDirectory",
-                                  "RequiresMaster VerboseLog ConfirmDirectory CheckStub FullScreen",
-                                  "excluded Windows versions: 0x12 Win32s WinME", "volume tag: 0x0000004D",
-                                  "\"bin\\\\app.exe\"", "install if: missing", "destination 7 (system-com)",
-                                  "deletion 1: \"old\\\\*.tmp\" date-not-later \"2019-05-06 07:08:09\" at-restart",
-                                  "100 [English]: \"extra\"", "uninstaller patch: offset 128, 5 bytes" })
+    std::string text = DescribePackage(package, true).AsText();
+    for (const char* expected :
+         { "  product flags:\n    value: \"0x101801100A4\"\n    names: \"UninstallSupport CompressedFileData AskDirectory",
+           "RequiresMaster VerboseLog ConfirmDirectory CheckStub FullScreen",
+           "  excluded windows:\n    value: \"0x12\"\n    names: \"Win32s WinME\"\n", "  volume tag: \"0x0000004D\"\n",
+           "      name: \"bin\\\\app.exe\"\n", "      install if: \"missing\"\n", "      destination: \"system-com\"\n",
+           "  deletions:\n    1:\n      path: \"old\\\\*.tmp\"\n      when: \"date-not-later\"\n"
+           "      value: \"2019-05-06 07:08:09\"\n      at restart: yes\n",
+           "      number: 100\n      language: \"English\"\n      text: \"extra\"\n",
+           "  uninstaller patch:\n    offset: 128\n    bytes: 5\n" })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

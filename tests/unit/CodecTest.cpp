@@ -1,6 +1,4 @@
 #include "core/String.h"
-#include "payload/BitWriter.h"
-#include "payload/BlockFormat.h"
 #include "payload/Decompressor.h"
 #include "payload/Descrambler.h"
 #include "payload/Encoder.h"
@@ -25,72 +23,86 @@ String ToString(const std::string& s)
     return String(s.data(), static_cast<int32_t>(s.size()));
 }
 
-// Builds blocks token by token, the way the format describes them.
+using Code = ReferenceDecoder::Code;
+
+// Builds blocks token by token, the way the format describes them, with the reference
+// decoder's numbers and a bit packer of its own: nothing here comes from the encoder.
 class BlockBuilder {
 public:
-    explicit BlockBuilder(int64_t expected, uint32_t magic = kBlockMagic)
+    explicit BlockBuilder(int64_t expected, uint32_t magic = ReferenceDecoder::kMagic)
     {
-        m_out.WriteBits(magic, 32);
-        m_out.WriteBits(static_cast<uint32_t>(expected), 32);
+        Bits(magic, 32);
+        Bits(static_cast<uint32_t>(expected), 32);
     }
     BlockBuilder& Literal(const std::string& bytes)
     {
-        m_out.WriteBits(0, 1);
-        m_out.WriteNumber(kLiteralCount, bytes.size());
-        m_out.WriteBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        LiteralHeader(bytes.size());
+        for (char byte : bytes)
+            Bits(static_cast<uint8_t>(byte), 8);
         return *this;
     }
-    // A literal token that announces `count` bytes but carries `bytes`.
+    // A literal token that announces `count` bytes but carries none.
     BlockBuilder& LiteralHeader(uint64_t count)
     {
-        m_out.WriteBits(0, 1);
-        m_out.WriteNumber(kLiteralCount, count);
+        Bits(0, 1);
+        Number(ReferenceDecoder::kLiteralCount, count, -1);
         return *this;
     }
     // A prefix of `ones` bits (-1: the shortest that holds the number); longer prefixes
     // than needed are allowed by the format, and no encoder writes them.
     BlockBuilder& Run(char value, uint64_t length, int lengthOnes = -1)
     {
-        m_out.WriteBits(3, 2);
-        m_out.WriteBits(static_cast<uint8_t>(value), 8);
-        Number(kRunLength, length, lengthOnes);
+        Bits(1, 1).Bits(1, 1);
+        Bits(static_cast<uint8_t>(value), 8);
+        Number(ReferenceDecoder::kRunLength, length, lengthOnes);
         return *this;
     }
     BlockBuilder& Match(uint64_t length, uint64_t distance, int lengthOnes = -1, int distanceOnes = -1)
     {
-        m_out.WriteBits(1, 2);
-        Number(kMatchLength, length, lengthOnes);
-        Number(kMatchDistance, distance, distanceOnes);
+        Bits(1, 1).Bits(0, 1);
+        Number(ReferenceDecoder::kMatchLength, length, lengthOnes);
+        Number(ReferenceDecoder::kMatchDistance, distance, distanceOnes);
         return *this;
     }
+    // The low `count` bits of `bits`, least significant first, each byte filled from its
+    // least significant bit.
     BlockBuilder& Bits(uint64_t bits, int count)
     {
-        m_out.WriteBits(bits, count);
+        for (int i = 0; i < count; ++i, ++m_bitCount) {
+            if (m_bitCount % 8 == 0)
+                m_bytes.push_back('\0');
+            if ((bits >> i) & 1)
+                m_bytes.back() = static_cast<char>(m_bytes.back() | (1 << (m_bitCount % 8)));
+        }
         return *this;
     }
-    std::string Finish()
-    {
-        String block;
-        m_out.Finish(block);
-        return Bytes(block);
-    }
+    std::string Finish() const { return m_bytes; }
 
 private:
-    void Number(const NumberCode& code, uint64_t value, int ones)
+    static constexpr int kWidest = static_cast<int>(ReferenceDecoder::kWidestField);
+
+    static int Width(const Code& code, int ones)
     {
-        if (ones < 0) {
-            m_out.WriteNumber(code, value);
-            return;
-        }
-        for (int i = 0; i < ones; ++i)
-            m_out.WriteBits(1, 1);
-        m_out.WriteBits(0, 1);
-        int width = code.base + ones * code.step;
-        width = width > kMaxFieldWidth ? kMaxFieldWidth : width;
-        m_out.WriteBits(value - code.bias, width);
+        uint64_t width = code.base + static_cast<uint64_t>(ones) * code.step;
+        return width < static_cast<uint64_t>(kWidest) ? static_cast<int>(width) : kWidest;
     }
 
-    BitWriter m_out;
+    void Number(const Code& code, uint64_t value, int ones)
+    {
+        uint64_t field = value - code.bias;
+        if (ones < 0) {
+            ones = 0;
+            while (Width(code, ones) < kWidest && (field >> Width(code, ones)) != 0)
+                ++ones;
+        }
+        for (int i = 0; i < ones; ++i)
+            Bits(1, 1);
+        Bits(0, 1);
+        Bits(field, Width(code, ones));
+    }
+
+    std::string m_bytes;
+    uint64_t m_bitCount = 0;
 };
 
 // Decodes `block` with Decompress, into an exact buffer with DecompressInto, and with the
@@ -351,11 +363,11 @@ TEST(Codec, AgreesWithTheReferenceOnEveryCutAndEveryFlippedBit)
         std::string reference;
         ASSERT_TRUE(ReferenceDecoder::Decode(reinterpret_cast<const uint8_t*>(block.data()), block.size(), reference));
         ExpectSameAsReference(block);
-        for (size_t cut = kBlockHeaderSize; cut < block.size() && !HasFailure(); ++cut) {
+        for (size_t cut = ReferenceDecoder::kHeaderSize; cut < block.size() && !HasFailure(); ++cut) {
             SCOPED_TRACE("cut at " + std::to_string(cut));
             ExpectSameAsReference(block.substr(0, cut));
         }
-        for (size_t bit = 8 * kBlockHeaderSize; bit < 8 * block.size() && !HasFailure(); ++bit) {
+        for (size_t bit = 8 * ReferenceDecoder::kHeaderSize; bit < 8 * block.size() && !HasFailure(); ++bit) {
             SCOPED_TRACE("bit " + std::to_string(bit) + " flipped");
             std::string damaged = block;
             damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
@@ -399,7 +411,7 @@ TEST_P(RoundTrip, BothLevelsDecodeToTheInput)
         ASSERT_EQ(output.Length(), original.Length());
         EXPECT_TRUE(output == original);
         // Incompressible input costs at most a few bits per literal token.
-        EXPECT_LE(block.Length(), kBlockHeaderSize + input.size() + input.size() / 4096 + 8);
+        EXPECT_LE(block.Length(), ReferenceDecoder::kHeaderSize + input.size() + input.size() / 4096 + 8);
     }
 }
 

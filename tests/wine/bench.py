@@ -16,11 +16,13 @@ wineserver is up.
 """
 
 import fcntl
+import functools
 import os
 import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -79,7 +81,14 @@ TIME_SCALE = float(os.environ.get("QUOX_WINE_TIME_SCALE") or (4 if I386_EMULATOR
 
 
 def scaled(seconds):
+    """A time limit of the bench or of a test, in seconds as on a machine that runs i386
+    programs itself: every limit passes through here."""
     return seconds * TIME_SCALE
+
+
+def milliseconds(seconds):
+    """scaled(seconds) in whole milliseconds, for the limits a Windows program is given."""
+    return int(scaled(seconds) * 1000)
 
 
 def machine_note():
@@ -278,9 +287,9 @@ class Running:
             more = self._fill(min(remaining, 0.5))
 
     def wait(self, timeout=60):
-        """Waits for the end and answers the exit code (None when it did not end in time:
-        it is then ended)."""
-        deadline = time.monotonic() + timeout
+        """Waits for the end and answers the exit code (None when it did not end within
+        scaled(timeout) seconds: it is then ended)."""
+        deadline = time.monotonic() + scaled(timeout)
         while self._fill(min(max(deadline - time.monotonic(), 0), 0.5)):
             if time.monotonic() >= deadline:
                 self.kill()
@@ -391,12 +400,14 @@ class Prefix:
 
         `program` is a host file (copied into `directory` under its own name) or a
         Windows path already in the prefix. `answers` answer the dialogs in order:
-        "default", "leave", "id N", "button TEXT"."""
+        "default", "leave", "id N", "button TEXT". The run may take scaled(timeout)
+        seconds."""
+        limit = milliseconds(timeout)
         if os.path.isabs(program) and os.path.exists(program):
             program = self.put(program, directory + "\\" + os.path.basename(program))
         watcher = self.put(driver("boxwatch"), r"C:\bench\boxwatch.exe")
         self.start_server()
-        script = "\r\n".join([program + (" " + args if args else ""), "timeout %d" % int(timeout * 1000)]
+        script = "\r\n".join([program + (" " + args if args else ""), "timeout %d" % limit]
                              + list(answers)) + "\r\n"
         self.write(r"C:\bench\script.txt", script)
         report_path = self.host_path(r"C:\bench\report.txt")
@@ -405,7 +416,7 @@ class Prefix:
         result = RunResult()
         try:
             subprocess.run(["wine", watcher, r"C:\bench\script.txt", r"C:\bench\report.txt"], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout + 30)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=limit / 1000 + scaled(30))
         except subprocess.TimeoutExpired:
             result.timed_out = True
             result.error = "the watcher did not end"
@@ -550,15 +561,62 @@ def screen_file():
     return os.path.join(_Display.framebuffer_dir, "Xvfb_screen0")
 
 
+# The exit code of a module that could not run here; CTest reports it as skipped.
+SKIPPED_EXIT_CODE = 77
+
+
+def _true(name):
+    return os.environ.get(name, "").strip().lower() not in ("", "0", "false", "no", "off")
+
+
+def required():
+    """Whether a machine that cannot run the Wine tests fails them instead of skipping
+    them: under CI and under the full test command (scripts/test.sh), a run without Wine
+    must never look like a run that passed."""
+    return _true("CI") or _true("QUOX_REQUIRE_WINE")
+
+
+@functools.lru_cache(maxsize=None)
+def missing():
+    """What this machine lacks to run the Wine tests, one line each; empty when nothing."""
+    lacking = []
+    absent = [path for path in (STUB, driver("boxwatch")) if not os.path.exists(path)]
+    if absent:
+        lacking.append("the Windows build: %s is missing (configure with -DQUOX_WINDOWS=ON and build)" % absent[0])
+    for program, package in (("wine", "wine, wine32:i386"), ("Xvfb", "xvfb")):
+        if not shutil.which(program):
+            lacking.append("%s: not found on PATH (Debian packages %s; scripts/setup.sh installs them)"
+                           % (program, package))
+    if shutil.which("wine"):
+        # 32-bit Wine is an i386 program: a kernel that refuses those fails it at once.
+        try:
+            ran = subprocess.run(["wine", "--version"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                 timeout=scaled(60))
+            failure = "exit code %d" % ran.returncode if ran.returncode else None
+            detail = ran.stderr.decode("latin-1", "replace").strip().splitlines()[-1:]
+        except (OSError, subprocess.TimeoutExpired) as error:
+            failure, detail = str(error), []
+        if failure:
+            lacking.append("i386 programs: `wine --version` failed (%s%s); on a kernel that refuses 32-bit "
+                           "programs, scripts/setup.sh registers the qemu-i386 emulator"
+                           % (failure, ": " + detail[0] if detail else ""))
+    return lacking
+
+
+def unavailable_text():
+    return "the Wine tests cannot run on this machine, which lacks:\n" + "\n".join("  - " + m for m in missing())
+
+
 class WineTestCase(unittest.TestCase):
-    """Base class: skips everything when the Windows build or Wine is missing."""
+    """Base class: when this machine cannot run Wine tests, they fail under CI and the
+    full test command, and are skipped elsewhere."""
 
     @classmethod
     def setUpClass(cls):
-        if not os.path.exists(STUB):
-            raise unittest.SkipTest("the Windows build is missing: " + STUB)
-        if not shutil.which("wine") or not shutil.which("Xvfb"):
-            raise unittest.SkipTest("wine or Xvfb is not installed")
+        if missing():
+            if required():
+                raise AssertionError(unavailable_text())
+            raise unittest.SkipTest(unavailable_text())
         # A module run on its own in a fresh build may make scratch folders here before
         # its first prefix has made the directory.
         os.makedirs(BENCH_DIR, exist_ok=True)
@@ -605,6 +663,13 @@ class _Result(unittest.TextTestResult):
 
 
 def main():
+    if missing():
+        # Decided before any test runs: unittest would count skipped tests as a success.
+        if required():
+            print("[missing] %s\nA failure under CI and under scripts/test.sh." % unavailable_text(), flush=True)
+            sys.exit(1)
+        print("[skipped] %s\nSet CI=true to make this a failure." % unavailable_text(), flush=True)
+        sys.exit(SKIPPED_EXIT_CODE)
     print("[machine] " + machine_note(), flush=True)
     try:
         unittest.main(verbosity=2, testRunner=unittest.TextTestRunner(resultclass=_Result, verbosity=2))

@@ -74,7 +74,7 @@ def main():
         prefix.put(package, r"C:\test\hello-setup.exe")
         whole_before = snapshot.take(prefix)
         show_run("hello-setup.exe /a  (automatic mode)",
-                 prefix.run(r"C:\test\hello-setup.exe", "/a", timeout=bench.scaled(120)))
+                 prefix.run(r"C:\test\hello-setup.exe", "/a", timeout=120))
         show_files(prefix, INSTALL_DIR)
         show_registry(before, registry_snapshot(prefix))
         print()
@@ -82,7 +82,7 @@ def main():
         if not quiet:
             print("no QuietUninstallString under %s" % UNINSTALL_KEY)
             return 1
-        show_run("%s  (the entry's QuietUninstallString)" % quiet, prefix.run(quiet, timeout=bench.scaled(120)))
+        show_run("%s  (the entry's QuietUninstallString)" % quiet, prefix.run(quiet, timeout=120))
         gone = installed.wait_until_gone(prefix, [INSTALL_DIR, installed.SELF_REMOVAL_SCRIPT])
         print("-- the uninstaller removed itself and %s: %s" % (INSTALL_DIR, "yes" if gone else "NO"))
         left = snapshot.differences(whole_before, snapshot.take(prefix))
@@ -93,7 +93,7 @@ def main():
     with bench.Prefix() as prefix:
         before = registry_snapshot(prefix)
         show_run("hello-setup.exe  (its dialogs answered with their default buttons)",
-                 prefix.run(package, timeout=bench.scaled(180)))
+                 prefix.run(package, timeout=180))
         show_files(prefix, INSTALL_DIR)
         show_registry(before, registry_snapshot(prefix))
     bench._Display.stop()

@@ -11,6 +11,11 @@ class InspectorError(AssertionError):
     pass
 
 
+# The word of each timed command that is a time, given here in seconds as on a machine
+# that runs i386 programs itself; the inspector takes it scaled, in milliseconds.
+TIMED = {"wait": 2, "gone": 2, "waittext": 4, "sleep": 1, "ended": 1}
+
+
 class Inspector:
     def __init__(self, prefix, process="exe:dialogdriver.exe"):
         self.prefix = prefix
@@ -19,13 +24,20 @@ class Inspector:
 
     def run(self, *commands, check=True):
         """Runs the commands (each a list of words) in one start of the inspector and
-        answers their results, one dict each. With `check`, a failed command raises."""
+        answers their results, one dict each. With `check`, a failed command raises.
+        Times (see TIMED) are in seconds."""
         args = [self.process]
+        seconds = 0
         for i, command in enumerate(commands):
             if i:
                 args.append("+")
-            args.extend(str(word) for word in command)
-        _, out = self.prefix.run_console(self.program, args, timeout=180)
+            words = list(command)
+            if words[0] in TIMED:
+                at = TIMED[words[0]]
+                seconds += words[at]
+                words[at] = bench.milliseconds(words[at])
+            args.extend(str(word) for word in words)
+        _, out = self.prefix.run_console(self.program, args, timeout=60 + seconds)
         results = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
         if len(results) != len(commands):
             raise InspectorError("the inspector answered %d of %d commands: %r" % (len(results), len(commands), out))
@@ -43,7 +55,7 @@ class Inspector:
     def window(self, selector="active", *before, then=(), timeout=60):
         """Runs `before`, waits for a window (see windowinspector.exe's selectors), lists
         it, runs `then`, and answers the window as listed."""
-        results = self.run(*before, ["wait", selector, int(timeout * 1000)], ["list"], *then)
+        results = self.run(*before, ["wait", selector, timeout], ["list"], *then)
         return pick(results[len(before) + 1]["windows"], selector)
 
 

@@ -80,8 +80,8 @@ class Screenshot:
 def settled(condition=lambda shot: True, timeout=60):
     """A screenshot once `condition` holds for it and the screen has stopped changing
     (Wine copies what a window painted to the X screen a little later); the last one
-    seen when the time runs out."""
-    deadline = time.monotonic() + timeout
+    seen when scaled(timeout) seconds have run out."""
+    deadline = time.monotonic() + bench.scaled(timeout)
     previous = None
     while True:
         shot = Screenshot.capture()

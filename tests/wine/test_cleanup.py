@@ -40,7 +40,7 @@ def driver_file(name):
 def run_quietly(test, prefix, command):
     """Runs a command line of the prefix (an installer, an uninstall command), which is
     to show no box."""
-    result = prefix.run(command, timeout=bench.scaled(120))
+    result = prefix.run(command, timeout=120)
     test.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []), command)
     return result
 
@@ -390,7 +390,7 @@ class SelfRemoval(bench.WineTestCase):
             release = r"C:\bench\release.txt"
             # Held open for reading, shared for reading only: Windows can still start it,
             # but nothing can delete it.
-            p.write(r"C:\bench\holder.txt", "open|A|%s|273\r\nwaitfor|%s|1200000\r\n" % (uninstaller, release))
+            p.write(r"C:\bench\holder.txt", "open|A|%s|273\r\nwaitfor|%s|%d\r\n" % (uninstaller, release, bench.milliseconds(1200)))
             holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
             self.assertTrue(holder.wait_line("open: 0"), holder.lines)
 
@@ -402,7 +402,7 @@ class SelfRemoval(bench.WineTestCase):
             self.assertTrue(p.exists(uninstaller))
             self.assertFalse(p.exists(r"C:\Self Demo\self.exe"))
             p.write(release, "")
-            self.assertEqual(holder.wait(timeout=bench.scaled(60)), 0)
+            self.assertEqual(holder.wait(timeout=60), 0)
 
 
 class HostileRecords(bench.WineTestCase):

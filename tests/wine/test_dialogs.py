@@ -115,7 +115,7 @@ class DialogTest(bench.SharedPrefixTestCase):
             # The language dialog comes last: its answer changes the language.
             script += ["language %d" % language, "dialog license " + escape(body),
                        "dialog readme " + escape(body), r"dialog directory C:\\Program Files\\My Product",
-                       "progress install cancel 0", "dialog language"]
+                       "progress install cancel 0 4", "dialog language"]
         self.start(prefix, script)
         for language in (1, 0):
             for name in ("license", "readme", "directory"):
@@ -137,17 +137,18 @@ class DialogTest(bench.SharedPrefixTestCase):
                 shown = texts(window)
                 self.assertEqual(shown[1009], STRINGS[39][language])
                 self.assertEqual(shown[1003], STRINGS[49][language])
-                self.assertTrue(shown[1011].startswith("Step "), shown[1011])
+                # Four steps, then the dialog held still: the last step's text and position.
+                self.assertEqual(shown[1011], "Step 3")
                 self.assertTrue(control(window, 1003)["enabled"])
                 self.assertEqual(control(window, 1007)["style"] & 0xf, SS_BLACKFRAME)
                 self.assertCentred(window)
                 # The bar lies over the frame, one pixel beyond it on every side
-                # (two on the right and bottom), and shows the steps' positions.
+                # (two on the right and bottom), and shows the position the step set.
                 bars = [c for c in window["children"] if c["class"] == "msctls_progress32"]
                 self.assertEqual(len(bars), 1)
                 frame = control(window, 1007)["rect"]
                 self.assertEqual(bars[0]["rect"], [frame[0] - 1, frame[1] - 1, frame[2] + 2, frame[3] + 2])
-                self.assertIn(bars[0]["position"], [n * 10 % 101 for n in range(1, 2000)])
+                self.assertEqual(bars[0]["position"], 30)
                 prefix.write(r"C:\bench\stop", "")
                 self.line("answer progress done")
                 os.remove(prefix.host_path(r"C:\bench\stop"))
@@ -198,11 +199,11 @@ class DialogTest(bench.SharedPrefixTestCase):
         self.start(prefix, ["languages English|German|French", "look title-color 00FFFF", "look position 2",
                             "background", "dialog language"], strings=strings)
         selector = "title:Choose Your Language"
-        self.inspector.run(["wait", selector, 60000])
+        self.inspector.run(["wait", selector, 60])
         self.line("shown 0")
         before = screen.settled(lambda shot: shot.box((255, 255, 0)) is not None).box((255, 255, 0))
         window = self.inspector.window(selector, ["select", selector, 1017, 2],
-                                       ["waittext", selector, 1001, "Suivant", 30000])
+                                       ["waittext", selector, 1001, "Suivant", 30])
         self.assertEqual(texts(window)[1003], "Annuler")
         self.assertEqual(control(window, 1017)["selected"], 2)
         self.line("shown 2")
@@ -226,14 +227,14 @@ class DialogTest(bench.SharedPrefixTestCase):
                 selector = "title:" + caption
                 # Esc, then the close box (Alt+F4 sends the same): each reaches the
                 # dialog as IDCANCEL, and the dialog stays.
-                self.inspector.run(["wait", selector, 60000], ["key", selector, "esc"], ["close", selector])
+                self.inspector.run(["wait", selector, 60], ["key", selector, "esc"], ["close", selector])
                 self.line("command 2")
                 self.line("command 2")
                 window = self.inspector.window(selector, then=[["click", selector, 1003]])
                 self.assertEqual(window["text"], caption)
                 self.assertEqual(self.line("answer " + name), answer)
         with self.subTest("progress"):
-            self.inspector.run(["wait", "title:Setup", 60000], ["close", "title:Setup"])
+            self.inspector.run(["wait", "title:Setup", 60], ["close", "title:Setup"])
             self.line("command 2")
             self.line(lambda line: line.startswith("step"))
             self.assertNotIn("cancel", " ".join(self.running.lines))
@@ -248,30 +249,30 @@ class DialogTest(bench.SharedPrefixTestCase):
                             r"dialog directory c:\\WINDOWS\\system32"])
         selector = "title:Installation folder"
         with self.subTest("typed text is cut at 259 characters"):
-            window = self.inspector.window(selector, ["wait", selector, 60000], ["settext", selector, 1015, ""],
+            window = self.inspector.window(selector, ["wait", selector, 60], ["settext", selector, 1015, ""],
                                            ["type", selector, 1015, typed],
-                                           ["waittext", selector, 1015, typed[:259], 30000], ["sleep", 500],
+                                           ["waittext", selector, 1015, typed[:259], 30], ["sleep", 0.5],
                                            then=[["click", selector, 1001]])
             self.assertEqual(control(window, 1015)["text"], typed[:259])
             self.assertEqual(self.line("answer directory"), "answer directory 1 " + typed[:259])
         with self.subTest("the browser's folder goes into the field"):
-            browser = self.inspector.window("title:Browse for Folder", ["wait", selector, 60000],
+            browser = self.inspector.window("title:Browse for Folder", ["wait", selector, 60],
                                             ["click", selector, 1013])
             self.assertIn("Choose the folder", [c["text"] for c in browser["children"]])
             self.assertCentred(browser)
             # It opens at the field's folder; OK gives that folder's path as the
             # shell spells it.
             window = self.inspector.window(selector, ["click", "title:Browse for Folder", 1],
-                                           ["gone", "title:Browse for Folder", 30000],
-                                           ["waittext", selector, 1015, r"C:\windows\system32", 30000])
+                                           ["gone", "title:Browse for Folder", 30],
+                                           ["waittext", selector, 1015, r"C:\windows\system32", 30])
             self.assertEqual(control(window, 1015)["text"], r"C:\windows\system32")
             self.inspector.run(["click", selector, 1001])
             self.assertEqual(self.line("answer directory"), r"answer directory 1 C:\windows\system32")
         with self.subTest("cancelling the browser changes nothing"):
-            window = self.inspector.window(selector, ["wait", selector, 60000], ["click", selector, 1013],
-                                           ["wait", "title:Browse for Folder", 60000],
+            window = self.inspector.window(selector, ["wait", selector, 60], ["click", selector, 1013],
+                                           ["wait", "title:Browse for Folder", 60],
                                            ["click", "title:Browse for Folder", 2],
-                                           ["gone", "title:Browse for Folder", 30000], ["sleep", 500])
+                                           ["gone", "title:Browse for Folder", 30], ["sleep", 0.5])
             self.assertEqual(control(window, 1015)["text"], r"c:\WINDOWS\system32")
             self.inspector.run(["click", selector, 1003])
             self.assertEqual(self.line("answer directory"), r"answer directory 0 c:\WINDOWS\system32")
@@ -297,7 +298,7 @@ class DialogTest(bench.SharedPrefixTestCase):
         with self.subTest("Yes ends"):
             self.start(prefix, ["progress install cancel 300"])
             self.line("step 1")
-            self.inspector.run(["click", "title:Setup", 1003], ["wait", "title:Question", 60000],
+            self.inspector.run(["click", "title:Setup", 1003], ["wait", "title:Question", 60],
                                ["click", "title:Question", 6])
             self.line("cancel yes")
             self.assertEqual(self.running.wait(60), 3)

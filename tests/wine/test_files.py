@@ -7,8 +7,7 @@ import subprocess
 import time
 
 import bench
-
-SCRIPT = r"C:\bench\files-script.txt"
+from driver_script import FILES, Skip, shown
 
 # Open flags.
 OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW, CREATE_ALWAYS = 0, 1, 2, 3
@@ -31,38 +30,21 @@ def esc(text):
     return text.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n").replace("|", "\\x7C")
 
 
-def shown(text):
-    """The driver's form of a text: in brackets, bytes outside printable ASCII as \\xNN."""
-    return "[" + "".join(c if 32 <= ord(c) <= 126 else "\\x%02X" % ord(c) for c in text) + "]"
-
-
 def failed_open(code):
     return "%d %s %s" % (code, RESULT_TEXTS[code], shown(RESULT_TEXTS[code]))
 
 
-def run(test, prefix, commands):
-    prefix.write(SCRIPT, "\r\n".join(commands) + "\r\n")
-    code, output = prefix.run_console(bench.driver("filesdriver"), [SCRIPT])
-    lines = [line for line in output.split("\n") if line]
-    test.assertEqual(code, 0, output)
-    test.assertEqual(len(lines), len(commands), output)
-    return [line.partition(": ")[2] for line in lines]
+def refused_after(waits):
+    """A timed open refused for sharing (code 5) after exactly one attempt more than
+    `waits` (ms each) and those waits. The waits are real time, whatever the machine; the
+    whole may take them plus a scaled allowance for each attempt."""
+    trace = "5 attempts %d waits%s" % (len(waits) + 1, "".join(" %d" % wait for wait in waits))
+    limit = sum(waits) + bench.milliseconds(0.1) * (len(waits) + 1)
 
-
-def check_rows(test, prefix, rows):
-    """Runs every row's command in one driver process, then checks each row as a
-    subtest. A row is (name, command, expected); expected is the exact result, a
-    predicate on it, or None for a set-up step."""
-    results = run(test, prefix, [row[1] for row in rows])
-    for (name, command, expected), result in zip(rows, results):
-        if expected is None:
-            continue
-        with test.subTest(name):
-            if callable(expected):
-                test.assertTrue(expected(result), "%s -> %s" % (command, result))
-            else:
-                test.assertEqual(result, expected, command)
-    return results
+    def check(result):
+        made, _, elapsed = result.partition(" ms ")
+        return made == trace and sum(waits) - 50 <= int(elapsed) < limit
+    return check
 
 
 class DeniedWrites:
@@ -73,18 +55,20 @@ class DeniedWrites:
     def __init__(self, paths):
         self.paths = paths
         self.immutable = os.geteuid() == 0 and shutil.which("chattr") is not None
+        self.made = []
 
     def __enter__(self):
         if self.immutable:
             for path in self.paths:
-                if subprocess.run(["chattr", "+i", path], stderr=subprocess.DEVNULL).returncode != 0:
+                if subprocess.run(["chattr", "+i", path], stderr=subprocess.DEVNULL).returncode == 0:
+                    self.made.append(path)
+                else:
                     self.immutable = False
         return self
 
     def __exit__(self, *exc):
-        if os.geteuid() == 0:
-            for path in self.paths:
-                subprocess.run(["chattr", "-i", path], stderr=subprocess.DEVNULL)
+        for path in self.made:
+            subprocess.run(["chattr", "-i", path], stderr=subprocess.DEVNULL)
         return False
 
 
@@ -97,19 +81,26 @@ class FileOpening(bench.WineTestCase):
             denied = p.host_path(p.write(r"C:\t\denied.txt", "x"))
             os.chmod(ro, 0o444)
             with DeniedWrites([ro, denied] if os.geteuid() == 0 else [ro]) as writes:
-                if os.geteuid() == 0 and not writes.immutable:
-                    self.skipTest("files cannot be write-protected against root here")
-                self._check_result_codes(p, denied_without_read_only=os.geteuid() == 0)
+                # Root writes whatever the permissions say: only an immutable file stops it.
+                # Without root, the permissions that make ro.txt read-only stop the writer,
+                # and only an immutable file refuses writing without being read-only.
+                if writes.immutable:
+                    read_only_refuses, denied_refuses = failed_open(12), failed_open(11)
+                elif os.geteuid() != 0:
+                    read_only_refuses = failed_open(12)
+                    denied_refuses = Skip("only root can make a file immutable (chattr +i)")
+                else:
+                    read_only_refuses = denied_refuses = Skip("files cannot be made immutable (chattr +i) here")
+                self._check_result_codes(p, read_only_refuses, denied_refuses)
 
-    def _check_result_codes(self, p, denied_without_read_only):
+    def _check_result_codes(self, p, read_only_refuses, denied_refuses):
         rows = [
             ("missing file", r"open|A|C:\t\nothere.txt|%d" % OPEN_EXISTING, failed_open(3)),
             ("missing directory", r"open|A|C:\nodir\x.txt|%d" % OPEN_EXISTING, failed_open(4)),
             ("read-only seen", r"isreadonly|C:\t\ro.txt", "1"),
-            ("read-only for writing", r"open|A|C:\t\ro.txt|%d" % OPEN_EXISTING, failed_open(12)),
+            ("read-only for writing", r"open|A|C:\t\ro.txt|%d" % OPEN_EXISTING, read_only_refuses),
             ("read-only for reading", r"open|A|C:\t\ro.txt|%d" % READ_SHARED, "0 " + RESULT_TEXTS[0]),
-            ("denied without read-only", r"open|A|C:\t\denied.txt|%d" % OPEN_EXISTING,
-             failed_open(11) if denied_without_read_only else None),
+            ("denied without read-only", r"open|A|C:\t\denied.txt|%d" % OPEN_EXISTING, denied_refuses),
             ("create new on existing", r"open|A|C:\t\exists.txt|%d" % CREATE_NEW, failed_open(9)),
             ("existing kept", r"readfile|C:\t\exists.txt", "0 [x]"),
             ("empty name", "open|A||0", failed_open(2)),
@@ -124,9 +115,10 @@ class FileOpening(bench.WineTestCase):
             ("temporary name", "name|A", None),
             ("temporary dir", "tempdir", None),
             ("temporary in directory", r"open|B|C:\t|%d" % NEW_TEMP_IN_DIR, "0 " + RESULT_TEXTS[0]),
-            ("its name", "name|B", lambda r: r.startswith(r"[C:\t\KZQ") and r.lower().endswith(".tmp]")),
+            ("its name in the directory", "name|B",
+             lambda r: r.startswith(r"[C:\t\KZQ") and r.lower().endswith(".tmp]")),
             ("temporary beside", r"open|B|C:\t\whatever.dat|%d" % NEW_TEMP_BESIDE, "0 " + RESULT_TEXTS[0]),
-            ("its name", "name|B", lambda r: r.startswith(r"[C:\t\KZQ")),
+            ("its name beside", "name|B", lambda r: r.startswith(r"[C:\t\KZQ")),
             ("temporary in missing directory", r"open|B|C:\nodir|%d" % NEW_TEMP_IN_DIR,
              lambda r: r.startswith("1 ")),
             ("joined onto temporary directory", "open|B|joined.dat|%d" % (IN_TEMP_DIR | CREATE_ALWAYS),
@@ -148,18 +140,17 @@ class FileOpening(bench.WineTestCase):
             ("refused by the program", "open|A||0", failed_open(2)),
             ("no system error", "syserror|A", "0"),
         ]
-        results = check_rows(self, p, rows)
-        temp_dir = results[18][1:-1]
+        results = FILES.check_rows(self, p, rows)
+        temp_dir = results["temporary dir"][1:-1]
         self.assertFalse(temp_dir.endswith("\\"))
-        temp_name = results[17][1:-1]
+        temp_name = results["temporary name"][1:-1]
         self.assertTrue(temp_name.startswith(temp_dir + "\\KZQ"), temp_name)
-        self.assertEqual(results[25], shown(temp_dir + "\\joined.dat"))
+        self.assertEqual(results["joined name"], shown(temp_dir + "\\joined.dat"))
 
     def test_required_open_is_fatal(self):
         with bench.Prefix() as p:
             p.write(r"C:\t\present.txt", "x")
-            p.write(SCRIPT, "open|A|C:\\t\\missing.txt|%d\r\n" % (OPEN_EXISTING | REQUIRED))
-            result = p.run(bench.driver("filesdriver"), SCRIPT)
+            result = FILES.run_watched(p, ["open|A|C:\\t\\missing.txt|%d" % (OPEN_EXISTING | REQUIRED)])
             self.assertEqual(result.exit_code, 1)
             self.assertBoxes(result, [("FATAL ERROR", "Failed to open required file:\r\nC:\\t\\missing.txt"
                                                       "\r\n\r\nThe file was not found.")])
@@ -169,13 +160,10 @@ class FileOpening(bench.WineTestCase):
             p.write(r"C:\t\f.txt", "data")
             rows = [
                 ("holder", r"open|A|C:\t\f.txt|0", "0 " + RESULT_TEXTS[0]),
-                # Six attempts 100 ms apart.
-                ("retried", r"timedopen|B|C:\t\f.txt|0", lambda r: r.split()[0] == "5" and 450 <= int(r.split()[1]) < 3000),
-                ("no retry", r"timedopen|B|C:\t\f.txt|%d" % NO_SHARING_RETRY,
-                 lambda r: r.split()[0] == "5" and int(r.split()[1]) < 90),
+                ("retried", r"timedopen|B|C:\t\f.txt|0", refused_after([100] * 5)),
+                ("no retry", r"timedopen|B|C:\t\f.txt|%d" % NO_SHARING_RETRY, refused_after([])),
                 # 150 ms, then two sharing retries of 100 ms: four attempts in all.
-                ("retry once", r"timedopen|B|C:\t\f.txt|%d" % RETRY_ONCE,
-                 lambda r: r.split()[0] == "5" and 300 <= int(r.split()[1]) < 480),
+                ("retry once", r"timedopen|B|C:\t\f.txt|%d" % RETRY_ONCE, refused_after([150, 100, 100])),
                 ("holder closes", "close|A", "1"),
                 # A reader that shares reading shares writing as well.
                 ("reader", r"open|A|C:\t\f.txt|%d" % READ_SHARED, "0 " + RESULT_TEXTS[0]),
@@ -186,7 +174,7 @@ class FileOpening(bench.WineTestCase):
                 ("second reader", r"open|B|C:\t\f.txt|%d" % READ_SHARED, "0 " + RESULT_TEXTS[0]),
                 ("whole-file read beside reader", r"readfile|C:\t\f.txt", "0 [data]"),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
 
     def test_file_held_by_another_process(self):
         with bench.Prefix() as p:
@@ -195,26 +183,21 @@ class FileOpening(bench.WineTestCase):
             release = r"C:\bench\release.txt"
             # The holder lets go after this long even unreleased; the checks below start
             # another driver first, which takes long on a loaded, emulating machine.
-            p.write(holder_script, "open|A|C:\\t\\f.txt|0\r\nwaitfor|%s|%d\r\n"
-                    % (release, int(bench.scaled(30000))))
-            program = p.put(bench.driver("filesdriver"), r"C:\test\filesdriver.exe")
-            holder = subprocess.Popen(["wine", program, holder_script], env=p.env, stdout=subprocess.PIPE,
-                                      stderr=subprocess.DEVNULL)
+            p.write(holder_script, "open|A|C:\\t\\f.txt|0\r\nwaitfor|%s|%d\r\n" % (release, bench.milliseconds(30)))
+            holder = p.start(bench.driver("filesdriver"), [holder_script], directory=r"C:\holder")
             try:
-                self.assertEqual(holder.stdout.readline().decode("latin-1").strip(), "open: 0 " + RESULT_TEXTS[0])
+                self.assertEqual(holder.wait_line("open:"), "open: 0 " + RESULT_TEXTS[0])
                 rows = [
-                    ("retried", r"timedopen|B|C:\t\f.txt|%d" % READ_SHARED,
-                     lambda r: r.split()[0] == "5" and int(r.split()[1]) >= 450),
-                    ("at once", r"timedopen|B|C:\t\f.txt|%d" % (READ_SHARED | NO_SHARING_RETRY),
-                     lambda r: r.split()[0] == "5" and int(r.split()[1]) < 90),
+                    ("retried", r"timedopen|B|C:\t\f.txt|%d" % READ_SHARED, refused_after([100] * 5)),
+                    ("at once", r"timedopen|B|C:\t\f.txt|%d" % (READ_SHARED | NO_SHARING_RETRY), refused_after([])),
                     ("whole file", r"readfile|C:\t\f.txt", "5 []"),
                     ("append gives up", r"append|C:\t\f.txt|0|x", "0"),
                 ]
-                check_rows(self, p, rows)
+                FILES.check_rows(self, p, rows)
             finally:
                 p.write(release, "")
-                holder.wait(timeout=bench.scaled(60))
-                holder.stdout.close()
+                ended = holder.wait(60)
+            self.assertEqual(ended, 0, holder.lines)
             self.assertEqual(p.read(r"C:\t\f.txt"), b"data")
 
 
@@ -302,7 +285,7 @@ class FileBlocks(bench.WineTestCase):
                 ("appended at end", "pos|A", "13"),
                 ("closed again", "close|A", "1"),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
             self.assertEqual(p.read(r"C:\t\shrink.txt"), b"012")
             self.assertEqual(p.read(r"C:\t\ten.txt"), b"-123456789Z\r\n")
             self.assertEqual(p.read(r"C:\t\empty.txt"), b"")
@@ -366,7 +349,7 @@ class FileBlocks(bench.WineTestCase):
                 ("no error text for 0", "errortext|0", "[]"),
                 ("system text", "errortext|2", lambda r: len(r) > 6 and r.endswith("\\x0D\\x0A]")),
             ]
-            results = check_rows(self, p, rows)
+            results = FILES.check_rows(self, p, rows)
             big = p.read(r"C:\t\big.bin")
             self.assertEqual(len(big), size)
             self.assertEqual(big, bytes((i * 7) % 251 for i in range(size)))
@@ -376,7 +359,7 @@ class FileBlocks(bench.WineTestCase):
             self.assertFalse(p.exists(r"C:\t\nolog.txt"))
             self.assertFalse(p.exists(r"C:\t\neg.txt"))
             self.assertEqual(p.read(r"C:\t\nothing.txt"), b"")
-            temp_name = results[13][3:-1]
+            temp_name = results["temporary"][3:-1]
             self.assertTrue(os.path.basename(temp_name.replace("\\", "/")).upper().startswith("KZQ"))
             temp_dir = temp_name.rsplit("\\", 1)[0]
             self.assertTrue(temp_dir.lower().startswith("c:\\"), temp_dir)
@@ -407,7 +390,7 @@ class PathsAndDirectories(bench.WineTestCase):
                 ("short name missing", r"shortname|C:\no such\x.txt", r"[C:\no such\x.txt]"),
                 ("short name empty", "shortname|", "[]"),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
 
     def test_directories_and_drives(self):
         with bench.Prefix() as p:
@@ -471,7 +454,7 @@ class PathsAndDirectories(bench.WineTestCase):
                 ("cluster without letter", r"cluster|\t", "-1"),
                 ("cluster of missing drive", r"cluster|Q:\x", "-1"),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
             self.assertFalse(p.exists(r"C:\tree"))
             self.assertEqual(p.read(r"C:\outside\keep.txt"), b"keep")
             self.assertTrue(os.path.isdir(p.host_path(r"C:\windows\system32")))
@@ -487,7 +470,7 @@ class PathsAndDirectories(bench.WineTestCase):
                 ("required missing", "loadtable|kernel32.dll|GetTickCount|NoSuchFunction|0", "0 1 0"),
                 ("freed at exit", "freelibs|msimg32.dll", "0"),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
 
 
 class FileLists(bench.WineTestCase):
@@ -538,7 +521,7 @@ class FileLists(bench.WineTestCase):
                  lambda r: sorted(r.split(" ")[1:]) == sorted([r"[C:\s\A.txt]", r"[C:\s\b.txt]", r"[C:\s\sub\d.txt]",
                                                                r"[C:\s\sub\deep\e.txt]"])),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
 
     def test_parse_file_specifications(self):
         fresh = 0x800 | 0x1000 | 0x2000
@@ -580,7 +563,7 @@ class FileLists(bench.WineTestCase):
                 ("lists kept", "parse|<null>|0|%s" % esc("C:\\q\\x.txt"),
                  r"8 names [C:\earlier\name.txt] [C:\q\x.txt] lines messages " + shown("old\r\n")),
             ]
-            check_rows(self, p, rows)
+            FILES.check_rows(self, p, rows)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ import tempfile
 import time
 
 import bench
+import inspector
 import package
 import snapshot
 from installed import SELF_REMOVAL_SCRIPT, wait_until_gone
@@ -72,7 +73,7 @@ class RoundTrip(bench.WineTestCase):
             p.run(bench.STUB, "/bogus")  # the bench's own files are in place before the snapshot
             before = snapshot.take(p)
 
-            result = p.run(r"C:\test\hello.exe", "/a", timeout=bench.scaled(120))
+            result = p.run(r"C:\test\hello.exe", "/a", timeout=120)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             # The uninstaller is the plain stub, with the package's date for it.
             self.assertEqual(p.read(uninstaller), open(bench.STUB, "rb").read())
@@ -82,7 +83,7 @@ class RoundTrip(bench.WineTestCase):
             quiet = uninstall_command(p, "Hello Notes")
             self.assertEqual(quiet, '"%s" /a /u:"Hello Notes"' % uninstaller)
 
-            result = p.run(quiet, timeout=bench.scaled(120))
+            result = p.run(quiet, timeout=120)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             self.assertTrue(wait_until_gone(p, [uninstaller, install_dir, SELF_REMOVAL_SCRIPT]),
                             "the self-removal script did not finish")
@@ -194,7 +195,7 @@ value = 0
         files = {"a.txt": b"a", "picture.bmp": picture}
         with self.subTest("version 2.15b"):
             setup = self.work.package("entry1", manifest % 'version = "2.15b"', files)
-            result = p.run(setup, "/a", timeout=bench.scaled(60))
+            result = p.run(setup, "/a", timeout=60)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             registry = p.registry()
             values = registry.values(key)
@@ -212,7 +213,7 @@ value = 0
                              [r"C:\Entry Test\a.txt", bitmap, r"~C:\Program Files\Common Files\Quox Tests"])
         with self.subTest("reinstalled with no version: the version values go"):
             setup = self.work.package("entry2", manifest % "", files)
-            result = p.run(setup, "/a", timeout=bench.scaled(60))
+            result = p.run(setup, "/a", timeout=60)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             values = p.registry().values(key)
             for gone in ("DisplayVersion", "VersionMajor", "VersionMinor"):
@@ -221,7 +222,7 @@ value = 0
             self.assertEqual(values["InstallLocation"], r"C:\Entry Test")
         with self.subTest("a version without a point has no numbers"):
             setup = self.work.package("entry3", manifest % 'version = "3"', files)
-            p.run(setup, "/a", timeout=bench.scaled(60))
+            p.run(setup, "/a", timeout=60)
             values = p.registry().values(key)
             self.assertEqual(values["DisplayVersion"], "3")
             self.assertNotIn("VersionMajor", values)
@@ -274,14 +275,16 @@ class LogAndMessages(bench.SharedPrefixTestCase):
                 launch = r"C:\out\launched%d.txt" % number
                 if launched is not None:
                     args += ' /r:"cmd /c echo ran> %s"' % launch
-                result = p.run(setup, args.strip(), answers, timeout=bench.scaled(60))
+                    # No command interpreter of an earlier row may pass for this row's.
+                    self.assertEqual(self.interpreters_ended(p), 0)
+                result = p.run(setup, args.strip(), answers, timeout=60)
                 self.assertEqual(result.exit_code, 1)
                 self.assertEqual(messages(result), boxes(product))
                 self.assertEqual(p.exists(where + r"\Install.LOG"), logged)
                 self.assertTrue(p.exists(r"C:\out\closing%d.txt" % number))
                 # The program starts only after a clean installation, without being waited for.
                 if launched is not None:
-                    self.assertEqual(self.wait_for(p, launch, launched), launched)
+                    self.assertEqual(self.started(p, launch), launched)
                 if not logged:
                     continue
                 log = p.read(where + r"\Install.LOG").decode("latin-1")
@@ -297,15 +300,20 @@ class LogAndMessages(bench.SharedPrefixTestCase):
                     self.assertTrue(rest.endswith("Launch on exit: cmd /c echo ran> %s\r\n\r\n"
                                                   "Installation Complete\r\n\r\n" % launch), rest)
 
-    def wait_for(self, p, path, expected):
-        """Whether `path` appears within a while (or, when it is not expected, stays away
-        for a few seconds)."""
-        deadline = time.monotonic() + (bench.scaled(30) if expected else bench.scaled(3))
-        while time.monotonic() < deadline:
-            if p.exists(path):
-                return True
-            time.sleep(0.3)
-        return False
+    def started(self, p, path):
+        """Whether the installer, which has ended, started the command that writes `path`.
+        It started the command before it ended, so the command has either written its
+        file by the time it ends, or is still running: what is running is waited for, and
+        no waiting can conclude that it did not start because Wine was slow."""
+        self.assertEqual(self.interpreters_ended(p), 0, "a command interpreter still runs")
+        return p.exists(path)
+
+    @staticmethod
+    def interpreters_ended(p):
+        """Waits for every command interpreter in the prefix to end; answers how many
+        still ran after the time allowed."""
+        look = inspector.Inspector(p, "exe:cmd.exe")
+        return look.run(["ended", 60], check=False)[0]["running"]
 
     def test_reinstall_is_named_in_the_log(self):
         p = self.prefix
@@ -314,7 +322,7 @@ class LogAndMessages(bench.SharedPrefixTestCase):
         setup = self.work.package("again", manifest)
         types = []
         for _ in range(2):
-            result = p.run(setup, "/a", timeout=bench.scaled(60))
+            result = p.run(setup, "/a", timeout=60)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             log = p.read(r"C:\Again\Install.LOG").decode("latin-1")
             types.append(re.search(r"\r\nInstall type: (\w+)\r\n", log).group(1))
@@ -342,18 +350,19 @@ subdir = "sub"
         try:
             with bench.Prefix("winxp") as p:
                 setup = work.package("held", manifest, {"free.txt": b"free", "locked.dll": b"held"})
-                result = p.run(setup, "/a", timeout=bench.scaled(60))
+                result = p.run(setup, "/a", timeout=60)
                 self.assertEqual((result.exit_code, messages(result)), (1, []))
                 uninstaller = r"C:\Held\Uninstall\Uninstall.exe"
                 command = uninstall_command(p, "Held Product", "UninstallString")
                 self.assertEqual(command, '"%s" /u:"Held Product"' % uninstaller)
                 locked = r"C:\Held\sub\locked.dll"
                 release = r"C:\bench\release.txt"
-                p.write(r"C:\bench\holder.txt", "open|A|%s|0\r\nwaitfor|%s|600000\r\n" % (locked, release))
+                p.write(r"C:\bench\holder.txt",
+                        "open|A|%s|0\r\nwaitfor|%s|%d\r\n" % (locked, release, bench.milliseconds(600)))
                 holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
                 self.assertTrue(holder.wait_line("open: 0"), holder.lines)
 
-                first = p.run(command, answers=[YES, OK, OK], timeout=bench.scaled(60))
+                first = p.run(command, answers=[YES, OK, OK], timeout=60)
                 self.assertEqual(messages(first), [
                     ("Held Product Uninstall",
                      "Do you want to remove Held Product and all of its components from your computer?"),
@@ -367,8 +376,8 @@ subdir = "sub"
                 self.assertEqual(listed.split("\r\n"), [locked, r"~C:\Held\sub"])
 
                 p.write(release, "")
-                self.assertEqual(holder.wait(timeout=bench.scaled(60)), 0)
-                second = p.run(command, answers=[YES, OK, OK], timeout=bench.scaled(60))
+                self.assertEqual(holder.wait(timeout=60), 0)
+                second = p.run(command, answers=[YES, OK, OK], timeout=60)
                 self.assertEqual(messages(second), [messages(first)[0], (
                     "Held Product Uninstall", "Held Product has been removed from your computer.")])
                 # The script takes the uninstaller, its folder, the install folder and itself.
@@ -407,10 +416,11 @@ destination = "install-versioned"
                 setup = work.package("asked", manifest, {"held.dll": b"new"})
                 p.write(target, "old")
                 os.utime(p.host_path(target), (0, 0))
-                p.write(r"C:\bench\holder.txt", "open|A|%s|0\r\nwaitfor|%s|600000\r\n" % (target, release))
+                p.write(r"C:\bench\holder.txt",
+                        "open|A|%s|0\r\nwaitfor|%s|%d\r\n" % (target, release, bench.milliseconds(600)))
                 holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
                 self.assertTrue(holder.wait_line("open: 0"), holder.lines)
-                result = p.run(setup, "/a", [NO, NO], timeout=bench.scaled(60))
+                result = p.run(setup, "/a", [NO, NO], timeout=60)
                 # Installed, with a restart needed and not made: exit code 3010.
                 self.assertEqual((result.exit_code, messages(result)), (3010, [(
                     "Restarting", "Windows must be restarted to finish the installation of Restarting.\r\n\r\n"
@@ -418,7 +428,7 @@ destination = "install-versioned"
                 # Windows keeps running: the holder is still there, the file not yet replaced.
                 self.assertEqual(p.read(target), b"old")
                 p.write(release, "")
-                self.assertEqual(holder.wait(timeout=bench.scaled(60)), 0)
+                self.assertEqual(holder.wait(timeout=60), 0)
         finally:
             work.close()
 

@@ -11,8 +11,7 @@ import os
 import shutil
 
 import bench
-import registry_script
-from registry_script import text
+from driver_script import REGISTRY, shown
 
 SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 USER_SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
@@ -81,11 +80,11 @@ class Folders(bench.WineTestCase):
             expected["Media"] = r"C:\Media"
             expected["DevicePath"] = windows + r"\inf"
 
-            results = registry_script.run(prefix, ["folders"], self)
-            self.assertEqual(len(results), len(FOLDERS))
+            # One command, one answer per folder.
+            results = REGISTRY.run(self, prefix, ["folders"], answers=len(FOLDERS))
             for (folder, _, _, _), result in zip(FOLDERS, results):
                 with self.subTest(folder):
-                    self.assertEqual(result, text(expected[folder]))
+                    self.assertEqual(result, shown(expected[folder]))
 
     def test_fall_backs(self):
         with bench.Prefix() as prefix:
@@ -121,10 +120,10 @@ class Folders(bench.WineTestCase):
                 ("Media", windows + r"\Media"),
                 ("DevicePath", windows + r"\INF"),
             ]
-            results = registry_script.run(prefix, ["folder|" + folder for folder, _ in rows], self)
+            results = REGISTRY.run(self, prefix, ["folder|" + folder for folder, _ in rows])
             for (folder, expected), result in zip(rows, results):
                 with self.subTest(folder):
-                    self.assertEqual(result, text(expected))
+                    self.assertEqual(result, shown(expected))
 
     @staticmethod
     def profile_directory(prefix):
@@ -166,12 +165,12 @@ class Folders(bench.WineTestCase):
             commands.append("bootdrive")
         with bench.Prefix() as prefix:
             windows = windows_directory(prefix.registry())
-            results = registry_script.run(prefix, commands, self)
+            results = REGISTRY.run(self, prefix, commands)
             self.assertEqual(results[0], "1")
             device_results = results[2:2 + 2 * len(device_rows):2]
             for (value, _, expected), result in zip(device_rows, device_results):
                 with self.subTest("DevicePath", value=value):
-                    self.assertEqual(result, text(expected.format(windows=windows)))
+                    self.assertEqual(result, shown(expected.format(windows=windows)))
             boot_results = results[len(device_rows) * 2 + 3::2]
             self.assertEqual(len(boot_results), len(boot_rows))
             for (value, expected), result in zip(boot_rows, boot_results):
@@ -205,7 +204,7 @@ class Identity(bench.WineTestCase):
                     rows = [
                         ("isnt", "true" if nt else "false"),
                         ("code", str(code)),
-                        ("description", text(description)),
+                        ("description", shown(description)),
                         ("fontskey", NT_FONTS if nt else WIN9X_FONTS),
                         ("registerfont|Quox Sans (TrueType)|quoxsans.ttf", "true"),
                         ("unregisterfont|Quox Sans (TrueType)", "true"),
@@ -223,10 +222,10 @@ class Identity(bench.WineTestCase):
                         ("notifydesktop|0", "true"),
                         ("notifydesktop|1", "true"),
                     ]
-                    results = registry_script.run(prefix, [row[0] for row in rows] + ["elapsed|5000"], self)
+                    results = REGISTRY.run(self, prefix, [row[0] for row in rows] + ["elapsed|5000"])
                     for (command, expected), result in zip(rows, results):
                         self.assertEqual(result, expected, command)
-                    self.assertTrue(5000 <= int(results[-1]) < 10000, results[-1])
+                    self.assertTrue(5000 <= int(results[-1]) < 5000 + bench.milliseconds(5), results[-1])
                     registry = prefix.registry()
                     own, other = (NT_FONTS, WIN9X_FONTS) if nt else (WIN9X_FONTS, NT_FONTS)
                     self.assertEqual(registry.value("HKLM\\" + own, keep), "keep.ttf")

@@ -15,7 +15,7 @@ import time
 import bench
 import package
 from installed import files_under
-from services_script import check_rows, shown
+from driver_script import FILES, SERVICES, shown
 
 HELLO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "hello")
 SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
@@ -106,7 +106,7 @@ class AutomaticInstalls(bench.SharedPrefixTestCase):
     def test_example_package(self):
         p = self.prefix
         with self.subTest("every file with its content and date, under Program Files"):
-            result = p.run(self.hello, "/a", timeout=bench.scaled(60))
+            result = p.run(self.hello, "/a", timeout=60)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             directory = r"C:\Program Files\Quox Examples\Hello Notes"
             installed = files_under(p, directory)
@@ -120,7 +120,7 @@ class AutomaticInstalls(bench.SharedPrefixTestCase):
             for name in hello_files():
                 self.assertEqual(os.path.getmtime(p.host_path(directory + "\\" + name)), MAY_2024, name)
         with self.subTest("/d: names a directory that is made with its parents"):
-            result = p.run(self.hello, r'/a /n:"Hello Elsewhere" /d:"C:\Deep Er\New\Place"', timeout=bench.scaled(60))
+            result = p.run(self.hello, r'/a /n:"Hello Elsewhere" /d:"C:\Deep Er\New\Place"', timeout=60)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             installed = files_under(p, r"C:\Deep Er\New\Place")
             self.assertEqual({k: v for k, v in installed.items() if k not in ("Uninstall.DAT", UNINSTALLER)},
@@ -139,7 +139,7 @@ class AutomaticInstalls(bench.SharedPrefixTestCase):
                 manifest = '[product]\nname = "%s"\n[directories]\n%s\n[files.a]\nsource = "a.txt"\n' % (
                     "Defaultless" if number == 0 else "Default %d" % number, table)
                 setup = self.work.package("default%d" % number, manifest, {"a.txt": b"A%d" % number})
-                result = p.run(setup, "/a", timeout=bench.scaled(60))
+                result = p.run(setup, "/a", timeout=60)
                 self.assertEqual((result.exit_code, messages(result)), (1, []))
                 self.assertEqual(p.read(where + r"\a.txt"), b"A%d" % number)
 
@@ -165,7 +165,7 @@ post_install = "echo after> post.txt"
 source = "a.txt"
 '''
         setup = self.work.package("scripted", manifest, {"a.txt": b"a"})
-        result = p.run(setup, "/a", timeout=bench.scaled(90))
+        result = p.run(setup, "/a", timeout=90)
         self.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []))
         directory = r"C:\Scripted App"
         self.assertEqual(p.read(directory + r"\seen.txt"),
@@ -190,7 +190,7 @@ source = "a.txt"
             ("a later variable inside an earlier one's value", r"expand|%WinDir%\x|C:\S|%InstallDir%",
              shown(r"C:\windows\x")),
         ]
-        check_rows(self, p, rows)
+        SERVICES.check_rows(self, p, rows)
 
     def test_corrupt_entries_stop_before_anything_is_written(self):
         p = self.prefix
@@ -246,7 +246,7 @@ source = "second.txt"
             self.check_refused(setup, 65, r"C:\Damaged65", {"kept.old": b"an earlier version's file"})
 
     def check_refused(self, setup, code, directory, left=None):
-        result = self.prefix.run(setup, '/a /n:"%s" /d:"%s"' % (directory[3:], directory), timeout=bench.scaled(60))
+        result = self.prefix.run(setup, '/a /n:"%s" /d:"%s"' % (directory[3:], directory), timeout=60)
         self.assertEqual(result.exit_code, 1)
         self.assertEqual([(b.caption, b.text[-len("Error code: %d" % code):]) for b in result.boxes if b.text],
                          [("FATAL ERROR", "Error code: %d" % code)])
@@ -281,7 +281,7 @@ source = "second.txt"
             where = r"C:\sweep\%d" % number
             with self.subTest(position=position, byte=damaged[position]):
                 result = p.run(setup, '/a /n:"Sweep %d" /d:"%s"' % (number, where),
-                               ["button Cancel/OK", "button Yes/OK"] * 4, timeout=bench.scaled(60))
+                               ["button Cancel/OK", "button Yes/OK"] * 4, timeout=60)
                 self.assertFalse(result.timed_out)
                 self.assertEqual(result.exit_code, 1)
                 installed = files_under(p, where)
@@ -372,7 +372,7 @@ class ReplaceRules(bench.WineTestCase):
                 for path, (content, mtime) in earlier.items():
                     p.write(path, content)
                     os.utime(p.host_path(path), (mtime, mtime))
-                result = p.run(setup, "/a", timeout=bench.scaled(60))
+                result = p.run(setup, "/a", timeout=60)
                 self.assertEqual((result.exit_code, messages(result)), (1, []))
                 rows = [
                     # name, file, content now, log line
@@ -414,10 +414,9 @@ class ReplaceRules(bench.WineTestCase):
                 self.assertEqual(listed.split("\r\n"), [
                     r"C:\Rules\equal.dll", r"C:\Rules\keep.txt", r"C:\Rules\readme.new", r"~C:\Rules\sub",
                     r"C:\Rules\sub\hidden.txt"])
-                p.write(r"C:\test\attrs.txt", "attrs|C:\\Rules\\sub\\hidden.txt\r\n")
-                code, out = p.run_console(bench.driver("filesdriver"), [r"C:\test\attrs.txt"])
+                attributes = FILES.run(self, p, [r"attrs|C:\Rules\sub\hidden.txt"])[0]
                 # Wine shows every file as archived, whatever was set.
-                self.assertEqual(int(out.split(":")[1]) & ~ARCHIVE, READ_ONLY | HIDDEN, out)
+                self.assertEqual(int(attributes) & ~ARCHIVE, READ_ONLY | HIDDEN, attributes)
                 # The font is registered under its face name.
                 fonts = p.registry().value(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
                                            "Quox Test Font (TrueType)")
@@ -448,14 +447,15 @@ def install_over_a_locked_file(test, p, setup):
     """Installs while servicesdriver holds the existing copy open; answers the log."""
     p.write(LOCKED, "in use")
     os.utime(p.host_path(LOCKED), (local_time(2020, 1, 1, 0, 0, 0),) * 2)
-    p.write(r"C:\test\hold.txt", "hold|A|%s\r\nwaitfor|C:\\bench\\released|300000\r\n" % LOCKED)
+    p.write(r"C:\test\hold.txt",
+            "hold|A|%s\r\nwaitfor|C:\\bench\\released|%d\r\n" % (LOCKED, bench.milliseconds(300)))
     holder = p.start(bench.driver("servicesdriver"), [r"C:\test\hold.txt"])
     test.assertEqual(holder.wait_line("hold", 120), "hold: 0")
     # The restart that the replacement needs is asked for (AskRestartInAutomatic) and
     # declined, so that the test sees the state before it.
-    result = p.run(setup, "/a", [NO, NO], timeout=bench.scaled(60))
+    result = p.run(setup, "/a", [NO, NO], timeout=60)
     p.write(r"C:\bench\released", "")
-    holder.wait(bench.scaled(60))
+    holder.wait(60)
     test.assertEqual((result.exit_code, messages(result)), (1, [restart_question("Locked")]))
     test.assertEqual(p.read(LOCKED), b"in use")
     log = install_log(p, r"C:\Locked")
@@ -519,12 +519,13 @@ source = "new.txt"
         for path, (content, year) in before.items():
             p.write(path, content)
             os.utime(p.host_path(path), (local_time(year, 6, 1, 0, 0, 0),) * 2)
-        p.write(r"C:\test\hold.txt", "hold|A|C:\\Purge\\busy.dat\r\nwaitfor|C:\\bench\\released2|300000\r\n")
+        p.write(r"C:\test\hold.txt", "hold|A|C:\\Purge\\busy.dat\r\nwaitfor|C:\\bench\\released2|%d\r\n"
+                % bench.milliseconds(300))
         holder = p.start(bench.driver("servicesdriver"), [r"C:\test\hold.txt"])
         self.assertEqual(holder.wait_line("hold", 120), "hold: 0")
-        result = p.run(setup, "/a", [NO, NO], timeout=bench.scaled(60))
+        result = p.run(setup, "/a", [NO, NO], timeout=60)
         p.write(r"C:\bench\released2", "")
-        holder.wait(bench.scaled(60))
+        holder.wait(60)
         self.assertEqual((result.exit_code, messages(result)), (1, [restart_question("Purge")]))
         left = sorted(files_under(p, r"C:\Purge"))
         self.assertEqual(left, ["Install.LOG", "busy.dat", "new.txt", "old2.log", "sub\\deeper.tmp"])
@@ -555,7 +556,7 @@ class NineXFamily(bench.WineTestCase):
                     self.assertIsNotNone(line, wininit)
                     target, source = line.groups()
                     self.assertEqual(source, temporary)
-                    short = check_rows(self, p, [("short name", "shortname|" + LOCKED, None)])["short name"]
+                    short = SERVICES.run(self, p, ["shortname|" + LOCKED])[0]
                     self.assertEqual(shown(target), short)
                     self.assertNotIn(" ", target)
                     self.assertEqual(p.read(temporary), b"new library")
@@ -578,13 +579,14 @@ class NineXFamily(bench.WineTestCase):
             ("add again", "autoexec|add|" + directory, "[]"),
             ("short name", "shortname|" + directory, None),
         ]
-        results = check_rows(self, p, rows)
+        results = SERVICES.check_rows(self, p, rows)
         line = "PATH=%%PATH%%;%s\r\n" % results["short name"][1:-1]
         self.assertNotIn(" ", line)
         self.assertEqual(p.read(r"C:\autoexec.bat").decode("latin-1"), "\r\n" + line)
         # The last line without its break goes too.
         p.write(r"C:\autoexec.bat", "@echo off\r\n" + line.rstrip("\r\n").lower())
-        check_rows(self, p, [("remove a last line without a break", "autoexec|remove|" + directory, "[]")])
+        SERVICES.check_rows(self, p, [("remove a last line without a break", "autoexec|remove|" + directory,
+                                       "[]")])
         self.assertEqual(p.read(r"C:\autoexec.bat"), b"@echo off\r\n")
 
 

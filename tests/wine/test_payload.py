@@ -62,7 +62,7 @@ class Payload(bench.WineTestCase):
         which is the installer without its payload section byte for byte: none of the
         package's file data, also when that data lies after the image."""
         directory = "C:\\Levels\\" + name
-        result = prefix.run(program, '/a /n:"%s" /d:"%s"' % (name, directory), timeout=bench.scaled(60))
+        result = prefix.run(program, '/a /n:"%s" /d:"%s"' % (name, directory), timeout=60)
         self.assertEqual((result.exit_code, [(b.caption, b.text) for b in result.boxes if b.text]), (1, []))
         found = files_under(prefix, directory)
         found.pop("Uninstall.DAT", None)
@@ -248,8 +248,14 @@ class Payload(bench.WineTestCase):
 
         with bench.Prefix() as prefix:
             self.assertRead(prefix, moved)
-            # That rebuilt stub is a program that runs and finds no archive in itself.
-            result = prefix.run(rebuilt.save(self.variant("rebuilt")))
+            # The uninstaller the installer writes is exactly that, and a program that
+            # runs and finds no archive in itself.
+            directory = r"C:\Levels\Not Last"
+            result = prefix.run(moved, '/a /n:"Not Last" /d:"%s"' % directory, timeout=60)
+            self.assertEqual((result.exit_code, [(b.caption, b.text) for b in result.boxes if b.text]), (1, []))
+            uninstaller = directory + r"\Uninstall Hello.exe"
+            self.assertEqual(prefix.read(uninstaller), bytes(rebuilt.data))
+            result = prefix.run(uninstaller)
             self.assertEqual(result.exit_code, 1)
             self.assertEqual(len(result.boxes), 1)
             self.assertIn("There is no installation archive present.", result.boxes[0].text)

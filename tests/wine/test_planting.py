@@ -103,7 +103,7 @@ class Planting(bench.WineTestCase):
         super().tearDownClass()
 
     def install(self, prefix):
-        result = prefix.run(self.setup, "/a", directory=DOWNLOADS, timeout=bench.scaled(60))
+        result = prefix.run(self.setup, "/a", directory=DOWNLOADS, timeout=60)
         self.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []))
         return prefix.read(INSTALL_DIR + r"\Install.LOG").decode("latin-1")
 
@@ -134,7 +134,7 @@ class Planting(bench.WineTestCase):
             with self.subTest("the uninstaller beside them, in the product's folder, loads none and uninstalls"):
                 plant(p, INSTALL_DIR)
                 uninstaller = INSTALL_DIR + r"\Uninstall.exe"
-                result = p.run(uninstaller, '/a /u:"%s"' % PRODUCT, timeout=bench.scaled(60))
+                result = p.run(uninstaller, '/a /u:"%s"' % PRODUCT, timeout=60)
                 self.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []))
                 self.assertTrue(wait_until_gone(p, [uninstaller]))
                 self.assertEqual(unwanted(marks(p, INSTALL_DIR)), {})

@@ -4,8 +4,7 @@ and the error box). Scripts run in registrydriver.exe; results are checked both 
 driver prints them and in the hives Wine saves."""
 
 import bench
-import registry_script
-from registry_script import text
+from driver_script import REGISTRY, shown
 
 REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD = 1, 2, 3, 4
 
@@ -18,25 +17,25 @@ class Keys(bench.WineTestCase):
         rows = [
             # (name, command, expected result)
             ("create a missing two-level key", r"open|HKLM|Software\QuoxTest\A\B|0", "2"),
-            ("its path", "path", text(r"HKEY_LOCAL_MACHINE\Software\QuoxTest\A\B")),
+            ("its path", "path", shown(r"HKEY_LOCAL_MACHINE\Software\QuoxTest\A\B")),
             ("open it again", r"open|HKLM|Software\QuoxTest\A\B|0", "1"),
-            ("closing the second returns to the first", "close", text(r"HKEY_LOCAL_MACHINE\Software\QuoxTest\A\B")),
-            ("closing the first leaves none", "close", text("")),
+            ("closing the second returns to the first", "close", shown(r"HKEY_LOCAL_MACHINE\Software\QuoxTest\A\B")),
+            ("closing the first leaves none", "close", shown("")),
             ("no key left", "path", "<none>"),
             ("open below without a key", "below|X|0", "0"),
             ("write without a key", "writetext|v|x|0", "false"),
             ("open a user key", r"open|HKCU|Software\QuoxTest|0", "2"),
             ("missing sub-key with 0x40", "below|Child|64", "0"),
-            ("the failed open kept the path", "path", text(r"HKEY_CURRENT_USER\Software\QuoxTest")),
+            ("the failed open kept the path", "path", shown(r"HKEY_CURRENT_USER\Software\QuoxTest")),
             ("and the key: this lands in the outer key", "writetext|marker|outer|0", "true"),
             ("open below creates", "below|Child|0", "2"),
-            ("a nested path", "path", text(r"HKEY_CURRENT_USER\Software\QuoxTest\Child")),
+            ("a nested path", "path", shown(r"HKEY_CURRENT_USER\Software\QuoxTest\Child")),
             ("this lands in the child", "writetext|marker|inner|0", "true"),
-            ("back to the outer key", "close", text(r"HKEY_CURRENT_USER\Software\QuoxTest")),
-            ("reads the outer value", "readtext|marker|", text("outer")),
+            ("back to the outer key", "close", shown(r"HKEY_CURRENT_USER\Software\QuoxTest")),
+            ("reads the outer value", "readtext|marker|", shown("outer")),
             ("close all", "closeall", "false"),
             ("product key per user", "product|QuoxProduct|1|0", "2"),
-            ("its path", "path", text(r"HKEY_CURRENT_USER\Software\QuoxProduct")),
+            ("its path", "path", shown(r"HKEY_CURRENT_USER\Software\QuoxProduct")),
             ("missing product key of the machine", "product|QuoxProduct|0|64", "0"),
             ("exists per user", "exists|QuoxProduct|1", "true"),
             ("not for the machine", "exists|QuoxProduct|0", "false"),
@@ -46,14 +45,14 @@ class Keys(bench.WineTestCase):
             ("null product key", "product|<null>|1|0", "0"),
             ("close all", "closeall", "false"),
             ("classes root", "open|HKCR|.quoxtest|0", "2"),
-            ("its path", "path", text(r"HKEY_CLASSES_ROOT\.quoxtest")),
+            ("its path", "path", shown(r"HKEY_CLASSES_ROOT\.quoxtest")),
             ("users", r"open|HKU|.DEFAULT\Software\QuoxTest|0", "2"),
-            ("its path", "path", text(r"HKEY_USERS\.DEFAULT\Software\QuoxTest")),
+            ("its path", "path", shown(r"HKEY_USERS\.DEFAULT\Software\QuoxTest")),
             ("current config", r"open|HKCC|Software\QuoxTest|0", "2"),
-            ("its path", "path", text(r"HKEY_CURRENT_CONFIG\Software\QuoxTest")),
+            ("its path", "path", shown(r"HKEY_CURRENT_CONFIG\Software\QuoxTest")),
         ]
         with bench.Prefix() as prefix:
-            results = registry_script.run(prefix, [row[1] for row in rows], self)
+            results = REGISTRY.run(self, prefix, [row[1] for row in rows])
             self.assertEqual(len(results), len(rows))
             for (name, command, expected), result in zip(rows, results):
                 with self.subTest(name, command=command):
@@ -74,9 +73,9 @@ class Keys(bench.WineTestCase):
             ("make a key", r"open|HKCU|Software\QuoxAsk|0", "2"),
             ("new key is empty", "empty", "true"),
             ("no sub-keys", "hassubkeys", "false"),
-            ("child a", "below|a|0", "2"), ("", "close", text(r"HKEY_CURRENT_USER\Software\QuoxAsk")),
-            ("child b", "below|b|0", "2"), ("", "close", text(r"HKEY_CURRENT_USER\Software\QuoxAsk")),
-            ("child c", "below|c|0", "2"), ("", "close", text(r"HKEY_CURRENT_USER\Software\QuoxAsk")),
+            ("child a", "below|a|0", "2"), ("", "close", shown(r"HKEY_CURRENT_USER\Software\QuoxAsk")),
+            ("child b", "below|b|0", "2"), ("", "close", shown(r"HKEY_CURRENT_USER\Software\QuoxAsk")),
+            ("child c", "below|c|0", "2"), ("", "close", shown(r"HKEY_CURRENT_USER\Software\QuoxAsk")),
             ("three sub-keys", "count", "3"),
             ("has sub-keys", "hassubkeys", "true"),
             ("not empty", "empty", "false"),
@@ -89,7 +88,7 @@ class Keys(bench.WineTestCase):
             ("is not empty", "empty", "false"),
         ]
         with bench.Prefix() as prefix:
-            results = registry_script.run(prefix, [row[1] for row in rows], self)
+            results = REGISTRY.run(self, prefix, [row[1] for row in rows])
             for (name, command, expected), result in zip(rows, results):
                 with self.subTest(name, command=command):
                     self.assertEqual(result, expected)
@@ -103,26 +102,26 @@ class Values(bench.WineTestCase):
         rows = [
             # (name, command, expected result)
             ("text", "writetext|short|hello|0", "true"),
-            ("reads back", "read|short|0", "true type 12 " + text("hello")),
+            ("reads back", "read|short|0", "true type 12 " + shown("hello")),
             ("40 characters", "writetext|long|%s|0" % LONG_TEXT, "true"),
-            ("read whole", "read|long|0", "true type 12 " + text(LONG_TEXT)),
+            ("read whole", "read|long|0", "true type 12 " + shown(LONG_TEXT)),
             ("an empty text is stored", "writetext|empty||0", "true"),
             ("reads empty", "read|empty|0", "true type 12 []"),
             ("expandable text", r"writetext|expand|%SystemRoot%\x|256", "true"),
-            ("reads without terminator", "read|expand|0", "true type 12 " + text(r"%SystemRoot%\x")),
+            ("reads without terminator", "read|expand|0", "true type 12 " + shown(r"%SystemRoot%\x")),
             ("binary text", "writetext|bin|ab|128", "true"),
             ("0x80 wins over 0x100", "writetext|bin2|cd|384", "true"),
-            ("reads its bytes", "read|bin|0", "true type 12 " + text("ab")),
+            ("reads its bytes", "read|bin|0", "true type 12 " + shown("ab")),
             ("binary with a zero byte", "raw|zero|3|610062", "0"),
-            ("keeps every byte", "read|zero|0", "true type 12 " + text("a\0b")),
+            ("keeps every byte", "read|zero|0", "true type 12 " + shown("a\0b")),
             ("long binary", "raw|longbin|3|" + "41" * 39 + "00", "0"),
-            ("keeps its last zero", "read|longbin|0", "true type 12 " + text("A" * 39 + "\0")),
+            ("keeps its last zero", "read|longbin|0", "true type 12 " + shown("A" * 39 + "\0")),
             ("text written without terminator by others", "raw|bare|1|616263", "0"),
-            ("reads whole", "read|bare|0", "true type 12 " + text("abc")),
+            ("reads whole", "read|bare|0", "true type 12 " + shown("abc")),
             ("multi-string", "raw|multi|7|6100620000", "0"),
-            ("items with their separators", "read|multi|0", "true type 12 " + text("a\0b\0")),
+            ("items with their separators", "read|multi|0", "true type 12 " + shown("a\0b\0")),
             ("long multi-string", "raw|longmulti|7|" + "41" * 20 + "00" + "42" * 20 + "0000", "0"),
-            ("the same rule when long", "read|longmulti|0", "true type 12 " + text("A" * 20 + "\0" + "B" * 20 + "\0")),
+            ("the same rule when long", "read|longmulti|0", "true type 12 " + shown("A" * 20 + "\0" + "B" * 20 + "\0")),
             ("number", "writenumber|num|42|0", "true"),
             ("reads as an integer", "read|num|0", "true type 16 [42]"),
             ("the largest number", "writenumber|big|4294967295|0", "true"),
@@ -135,10 +134,10 @@ class Values(bench.WineTestCase):
             ("reads as false", "read|qword|0", "false"),
             ("missing value", "read|missing|0", "false"),
             ("default value by null name", "writetext|<null>|default text|0", "true"),
-            ("reads by empty name", "read||0", "true type 12 " + text("default text")),
+            ("reads by empty name", "read||0", "true type 12 " + shown("default text")),
             # Typed reads.
-            ("number as text", "readtext|num|x", text("42")),
-            ("missing text", "readtext|missing|fallback", text("fallback")),
+            ("number as text", "readtext|num|x", shown("42")),
+            ("missing text", "readtext|missing|fallback", shown("fallback")),
             ("text as number", "writetext|numtext|17|0", "true"),
             ("reads 17", "readnumber|numtext|-1", "17"),
             ("missing number", "readnumber|missing|-1", "-1"),
@@ -163,10 +162,10 @@ class Values(bench.WineTestCase):
             ("zero with 0x08 deletes", "writenumber|off|0|8", "true"),
             ("delete a value", "deletevalue|long", "1"),
             ("again", "deletevalue|long", "3"),
-            ("read at: key and value", r"readat|HKCU|Software\QuoxValues\numtext|d|0", text("17")),
-            ("read at: missing key with 0x40", r"readat|HKCU|Software\QuoxNotMade\x|d|64", text("d")),
-            ("read at: missing key is made", r"readat|HKCU|Software\QuoxMade\x|d|0", text("d")),
-            ("read at: null", "readat|HKCU|<null>|d|0", text("d")),
+            ("read at: key and value", r"readat|HKCU|Software\QuoxValues\numtext|d|0", shown("17")),
+            ("read at: missing key with 0x40", r"readat|HKCU|Software\QuoxNotMade\x|d|64", shown("d")),
+            ("read at: missing key is made", r"readat|HKCU|Software\QuoxMade\x|d|0", shown("d")),
+            ("read at: null", "readat|HKCU|<null>|d|0", shown("d")),
             ("close all", "closeall", "false"),
             ("no key: delete value", "deletevalue|numtext", "2"),
             ("no key: read", "read|numtext|0", "false"),
@@ -174,7 +173,7 @@ class Values(bench.WineTestCase):
         ]
         with bench.Prefix() as prefix:
             commands = [r"open|HKCU|Software\QuoxValues|0"] + [row[1] for row in rows]
-            results = registry_script.run(prefix, commands, self)
+            results = REGISTRY.run(self, prefix, commands)
             self.assertEqual(results[0], "2")
             for (name, command, expected), result in zip(rows, results[1:]):
                 with self.subTest(name, command=command):
@@ -210,8 +209,8 @@ class Values(bench.WineTestCase):
     def test_text_is_stored_with_its_terminator(self):
         # Others read REG_SZ values as C strings; the stored data must end in a zero.
         with bench.Prefix() as prefix:
-            registry_script.run(prefix, [r"open|HKCU|Software\QuoxValues|0", "writetext|t|abc|0",
-                                         "writetext|e|abc|256"], self)
+            REGISTRY.run(self, prefix, [r"open|HKCU|Software\QuoxValues|0", "writetext|t|abc|0",
+                                        "writetext|e|abc|256"])
             prefix.registry()  # stops Wine, which saves the hive
             with open(prefix.root + "/user.reg", encoding="latin-1") as f:
                 lines = f.read().split("\n")
@@ -221,7 +220,7 @@ class Values(bench.WineTestCase):
 
     def test_required_value_stops_the_program(self):
         with bench.Prefix() as prefix:
-            result = registry_script.run_watched(prefix, [
+            result = REGISTRY.run_watched(prefix, [
                 "title|Quox Test Product",
                 r"open|HKCU|Software\QuoxRequired|0",
                 r"below|Inner|0",
@@ -261,7 +260,7 @@ class Deletion(bench.WineTestCase):
             ("missing key", "deletekey|Missing|0", "3"),
             ("empty name never deletes the key itself", "deletekey||0", "2"),
             ("null name", "deletekey|<null>|0", "2"),
-            ("the current key survived", "path", text(r"HKEY_CURRENT_USER\Software\QuoxDelete")),
+            ("the current key survived", "path", shown(r"HKEY_CURRENT_USER\Software\QuoxDelete")),
             ("product key", r"deleteproduct|QuoxDelete\Keep|1|0", "1"),
             ("product key, missing parent", r"deleteproduct|QuoxNone\Keep|1|0", "2"),
             ("product key, empty", "deleteproduct||1|0", "2"),
@@ -272,8 +271,8 @@ class Deletion(bench.WineTestCase):
             ("no key", "deletekey|Full|0", "2"),
         ]
         with bench.Prefix() as prefix:
-            results = registry_script.run(prefix, setup + [r"open|HKCR|.quoxdel|0", "close"]
-                                          + [row[1] for row in rows], self)
+            results = REGISTRY.run(self, prefix, setup + [r"open|HKCR|.quoxdel|0", "close"]
+                                   + [row[1] for row in rows])
             results = results[len(setup) + 2:]
             for (name, command, expected), result in zip(rows, results):
                 with self.subTest(name, command=command):
@@ -290,7 +289,7 @@ class Deletion(bench.WineTestCase):
 
     def test_error_box_of_0x10(self):
         with bench.Prefix() as prefix:
-            result = registry_script.run_watched(prefix, [
+            result = REGISTRY.run_watched(prefix, [
                 r"open|HKCU|Software\QuoxBox|0",
                 "below|Missing|64",   # no box without 0x10
                 "below|Missing|80",   # box: the open failed

@@ -4,6 +4,7 @@ installation writes (keeping both, carrying no signature), installers signed wit
 osslsigncode and a throwaway certificate installing from each data layout, and the
 Windows versions of both families that still start the installer."""
 
+import json
 import os
 import shutil
 import struct
@@ -143,9 +144,12 @@ class Work(bench.WineTestCase):
                 files[name] = f.read()
         return files
 
-    def inspect(self, installer):
-        return subprocess.run([package.QUOX, "inspect", installer], check=True, capture_output=True,
+    def inspect(self, installer, *options):
+        return subprocess.run([package.QUOX, "inspect", installer, *options], check=True, capture_output=True,
                               text=True).stdout
+
+    def inspect_program(self, installer):
+        return json.loads(self.inspect(installer, "--json"))["program"]
 
 
 class Resources(Work):
@@ -182,11 +186,18 @@ class Resources(Work):
         self.assertEqual(sorted(str(d.name) for d in dialogs.directory.entries),
                          ["CHOOSEDIRDLG", "LANGUAGEDLG", "LICENSEDLG", "PROGRESSDLG", "READMEDLG"])
 
+        program = self.inspect_program(installer)
+        self.assertEqual(program["application_manifest"],
+                         {"bytes": len(resource(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])),
+                          "execution_level": "requireAdministrator", "windows_versions_named": 5, "dpi_aware": True,
+                          "common_controls": 6})
+        self.assertEqual(program["icon_images"], ["16x16, 32 bits", "32x32, 32 bits"])
+        self.assertEqual(program["version_information"],
+                         {"file_version": "2.5.1.0", "product_version": "2.5.1.0", "texts": VERSION_TEXTS})
+        self.assertEqual(program["signature"], "none")
         shown = self.inspect(installer)
-        for line in ("application manifest: ", "execution level requireAdministrator, 5 Windows versions named, "
-                     "DPI aware, common controls 6", "icon: 2 image(s): 16x16, 32 bits; 32x32, 32 bits",
-                     "version information: file 2.5.1.0, product 2.5.1.0", '  LegalCopyright: "\u00a9 2024 Quox Examples"',
-                     "signature: none"):
+        for line in ('\n  application manifest:\n', '    execution level: "requireAdministrator"\n',
+                     '      LegalCopyright: "\u00a9 2024 Quox Examples"\n', '  signature: "none"\n'):
             self.assertIn(line, shown)
 
     def test_execution_levels(self):
@@ -244,7 +255,9 @@ class Signing(Work):
                     directory = os.path.dirname(installer)
                     verified = self.verify(installer)
                     self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
-                    self.assertIn("signature: Authenticode (PKCS #7)", self.inspect(installer))
+                    signature = self.inspect_program(installer)["signature"]
+                    self.assertEqual(signature["kind"], "Authenticode (PKCS #7)")
+                    self.assertEqual(signature["offset"] + signature["bytes"], os.path.getsize(installer))
                     self.assertFalse(os.path.exists(os.path.join(directory, "resources-setup.signing.exe")))
                     volumes = sorted(n for n in os.listdir(directory) if n.endswith(".QOX"))
                     self.assertEqual(bool(volumes), "volumes" in name)

@@ -7,7 +7,7 @@ import os
 import subprocess
 
 import bench
-from services_script import check_rows
+from driver_script import SERVICES
 
 SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 TARGET = r"C:\app\Long Name Library.dll"
@@ -69,14 +69,14 @@ RESTART_ROW = ("restart", "restart|2|0", lambda r: r.startswith("1 "))
 def wait_for_restart(p):
     """Windows goes on with the restart after the call returns: waits for all of it.
     The prefix must have been made with persistent_server=False."""
-    subprocess.run(["wineserver", "-w"], env=p.env, timeout=300)
+    subprocess.run(["wineserver", "-w"], env=p.env, timeout=bench.scaled(300))
 
 
 class NineXFamily(bench.WineTestCase):
     def test_wininit_lines_with_short_names_and_restart(self):
         with bench.Prefix("win98", persistent_server=False) as p:
             put_files(p)
-            results = check_rows(self, p, locked_file_rows("9x") + [RESTART_ROW])
+            results = SERVICES.check_rows(self, p, locked_file_rows("9x") + [RESTART_ROW])
             wait_for_restart(p)
             target, source = results["target short name"][1:-1], results["source short name"][1:-1]
             self.assertNotIn(" ", target + source)
@@ -100,7 +100,7 @@ class NineXFamily(bench.WineTestCase):
                 ("blank key", "rename||C:\\x", "0 0"),
                 ("blank value", "rename|NUL| ", "0 0"),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
             self.assertEqual(p.read(r"C:\windows\wininit.ini"),
                              b"[boot]\r\nx=1\r\n[Rename]\r\nNUL=C:\\app\\a.txt\r\nNUL=C:\\OLD.TXT\r\n")
 
@@ -109,7 +109,7 @@ class NtFamily(bench.WineTestCase):
     def test_pending_operations(self):
         with bench.Prefix("winxp", persistent_server=False) as p:
             put_files(p)
-            check_rows(self, p, locked_file_rows("nt"))
+            SERVICES.check_rows(self, p, locked_file_rows("nt"))
             pending = p.registry().value(SESSION_MANAGER, "PendingFileRenameOperations")
             # Pairs of source and target, the target empty for a deletion (the hive
             # reader drops empty strings); "!" asks for the target to be replaced.
@@ -118,7 +118,7 @@ class NtFamily(bench.WineTestCase):
             self.assertFalse(p.exists(r"C:\windows\wininit.ini"))
             check_before_restart(self, p)
             # The next start of Windows (here: of a wineserver) carries them out.
-            check_rows(self, p, [("family", "family", "nt")])
+            SERVICES.check_rows(self, p, [("family", "family", "nt")])
             wait_for_restart(p)
             check_after_restart(self, p)
 
@@ -132,7 +132,7 @@ class NtFamily(bench.WineTestCase):
                 # Turned off again after the call.
                 ("privilege off", "privstate|SeShutdownPrivilege", "held off"),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
             wait_for_restart(p)
             self.assertEqual(p.read(TARGET), b"new")
             self.assertFalse(p.exists(SOURCE))
@@ -148,7 +148,7 @@ class NtFamily(bench.WineTestCase):
                 ("refused, wininit.exe there", "delete|%s|%d" % (overlong, AT_RESTART), lambda r: r.startswith("restart ")),
                 ("taken by Windows", r"delete|C:\app\x.txt|%d" % AT_RESTART, lambda r: r.startswith("restart ")),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
             self.assertEqual(p.read(r"C:\windows\wininit.ini").decode("latin-1"), "\r\n[rename]\r\nNUL=" + overlong)
             pending = p.registry().value(SESSION_MANAGER, "PendingFileRenameOperations")
             self.assertEqual(pending, ["\\??\\C:\\app\\x.txt"])
@@ -178,7 +178,7 @@ class NtFamily(bench.WineTestCase):
             ]
             p.write(r"C:\m\ro.txt", "ro")
             os.chmod(p.host_path(r"C:\m\ro.txt"), 0o444)
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
             self.assertEqual(p.read(r"C:\m\c.txt"), b"a")
             self.assertFalse(p.exists(r"C:\m\a.txt") or p.exists(r"C:\m\b.txt"))
             self.assertEqual(p.read(r"C:\m\new\deeper\d.txt"), b"d")
@@ -201,7 +201,7 @@ class NtFamily(bench.WineTestCase):
                 ("others untouched", "privstate|SeChangeNotifyPrivilege", "held on"),
                 ("unknown privilege", "privilege|SeNoSuchPrivilege|1", "0"),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
 
 
 if __name__ == "__main__":

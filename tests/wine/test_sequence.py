@@ -12,6 +12,7 @@ import bench
 import inspector
 import package
 import screen
+import snapshot
 from inspector import box_text, control
 
 ERROR_TEXTS = {
@@ -51,7 +52,7 @@ class Sequence(bench.SharedPrefixTestCase):
     def test_one_language_package_with_its_dialogs_answered(self):
         hello = package.build(os.path.join(os.path.dirname(__file__), "..", "..", "examples", "hello", "manifest.toml"),
                               os.path.join(self.work, "hello.exe"))
-        result = self.prefix.run(hello, timeout=bench.scaled(120))
+        result = self.prefix.run(hello, timeout=120)
         self.assertEqual(result.exit_code, 1)
         captions = [box.caption for box in result.boxes]
         # The opening question, the licence, the readme, the directory, then progress:
@@ -96,16 +97,16 @@ languages = ["English", "German"]
         self.assertEqual(control(window, 1017)["selected"], 1)
         self.assertEqual(control(window, 1001)["text"], "Weiter")
         german = screen.settled(lambda shot: shot.box((255, 255, 0)) is not None).box((255, 255, 0))
-        look.run(["select", selector, 1017, 0], ["waittext", selector, 1001, "OK", 30000])
+        look.run(["select", selector, 1017, 0], ["waittext", selector, 1001, "OK", 30])
         english = screen.settled(lambda shot: shot.box((255, 255, 0)) != german).box((255, 255, 0))
         self.assertLess(english[2] - english[0], german[2] - german[0] - 50, (english, german))
         # Back to German, and on: the opening question speaks it.
-        look.run(["select", selector, 1017, 1], ["waittext", selector, 1001, "Weiter", 30000],
+        look.run(["select", selector, 1017, 1], ["waittext", selector, 1001, "Weiter", 30],
                  ["click", selector, 1001])
         question = look.window("box:Frage")
         self.assertEqual(box_text(question), "Auf Deutsch installieren?")
         look.run(["click", "box:Frage", 7])
-        self.assertIsNotNone(running.wait(bench.scaled(60)))
+        self.assertIsNotNone(running.wait(60))
         self.assertFalse(self.prefix.exists(r"C:\Program Files\Bilingual"))
 
     def test_directory_loop(self):
@@ -127,7 +128,7 @@ source = "also empty.txt"
         if not os.path.islink(q_drive):
             os.symlink("/proc", q_drive)
         running, look = self.start(setup)
-        look.run(["wait", "box:Start", 120000], ["click", "box:Start", 6])
+        look.run(["wait", "box:Start", 120], ["click", "box:Start", 6])
         rows = [
             # name, typed, message box (caption, text) or None, button pressed in it
             ("blank: asked again", "   ", None, None),
@@ -149,13 +150,13 @@ source = "also empty.txt"
                 look.run(["settext", "has:1015", 1015, typed], ["click", "has:1015", 1001])
                 if box is None:
                     # Shown again with the text trimmed to nothing.
-                    look.run(["waittext", "has:1015", 1015, "", 60000])
+                    look.run(["waittext", "has:1015", 1015, "", 60])
                     continue
                 caption, text = box
                 shown = look.window("box:" + caption)
                 self.assertEqual(box_text(shown), text)
                 look.run(["click", "box:" + caption, button])
-        self.assertIsNotNone(running.wait(bench.scaled(120)))
+        self.assertIsNotNone(running.wait(120))
         self.assertEqual(self.prefix.read(r"C:\Chosen Place\empty.txt"), b"")
         for refused in (r"C:\Brand New", r"C:\Folders Default", r"C:\Equal"):
             self.assertFalse(self.prefix.exists(refused), refused)
@@ -173,12 +174,12 @@ source = "a.txt"
         if not os.path.islink(q_drive):
             os.symlink("/proc", q_drive)
         running, look = self.start(setup)
-        look.run(["wait", "box:Roomy Setup", 120000], ["click", "box:Roomy Setup", 6])
-        look.run(["wait", "has:1015", 60000], ["settext", "has:1015", 1015, r"Q:\Roomy"], ["click", "has:1015", 1001])
+        look.run(["wait", "box:Roomy Setup", 120], ["click", "box:Roomy Setup", 6])
+        look.run(["wait", "has:1015", 60], ["settext", "has:1015", 1015, r"Q:\Roomy"], ["click", "has:1015", 1001])
         # 5000 bytes take two clusters of 4096 bytes.
         self.assertEqual(box_text(look.window("box:Space")), "Need 8.00 KB on Q, free 0 bytes")
-        look.run(["click", "box:Space", 7], ["wait", "has:1015", 60000], ["click", "has:1015", 1003])
-        self.assertIsNotNone(running.wait(bench.scaled(60)))
+        look.run(["click", "box:Space", 7], ["wait", "has:1015", 60], ["click", "has:1015", 1003])
+        self.assertIsNotNone(running.wait(60))
 
     def test_progress_cancel(self):
         base = '''
@@ -196,23 +197,23 @@ source = "a.txt"
             # No closing message, which nobody would answer here.
             setup = self.package("steady", base % ("Steady", '"NoCancel", "NoSuccessMessage"', "Steady"))
             running, look = self.start(setup)
-            look.run(["wait", "box:Start", 120000], ["click", "box:Start", 6])
+            look.run(["wait", "box:Start", 120], ["click", "box:Start", 6])
             window = look.window("title:Steady Setup")
             self.assertFalse(control(window, 1003)["enabled"])
-            self.assertIsNotNone(running.wait(bench.scaled(120)))
+            self.assertIsNotNone(running.wait(120))
             self.assertEqual(self.prefix.read(r"C:\Steady\a.txt"), b"a")
         for answer, installed in ((7, True), (6, False)):
             name = "Cancel%d" % answer
             with self.subTest("the question answered %s" % ("No" if answer == 7 else "Yes")):
                 setup = self.package(name.lower(), base % (name, '"NoSuccessMessage"', name))
                 running, look = self.start(setup)
-                look.run(["wait", "box:Start", 120000], ["click", "box:Start", 6])
+                look.run(["wait", "box:Start", 120], ["click", "box:Start", 6])
                 window = look.window("title:%s Setup" % name)
                 self.assertTrue(control(window, 1003)["enabled"])
                 question = look.window("box:Stop", ["click", "title:%s Setup" % name, 1003])
                 self.assertEqual(box_text(question), "Really stop?")
                 look.run(["click", "box:Stop", answer])
-                self.assertIsNotNone(running.wait(bench.scaled(120)))
+                self.assertIsNotNone(running.wait(120))
                 self.assertEqual(self.prefix.exists("C:\\%s\\a.txt" % name), installed)
 
     def test_refusals_before_the_directory(self):
@@ -221,9 +222,17 @@ source = "a.txt"
         p.edit_registry("system.reg", uninstall + r"\Earlier", "InstallLocation", r"C:\Earlier")
         p.edit_registry("system.reg", uninstall + r"\Earlier", "DisplayVersion", "1.5")
         p.edit_registry("system.reg", uninstall + r"\Leftover", "InstallLocation", r"C:\Leftover")
+        # The refused reinstallation has a product of its own: a folder no later row uses.
+        p.edit_registry("system.reg", uninstall + r"\Refused", "InstallLocation", r"C:\Refused")
+        p.edit_registry("system.reg", uninstall + r"\Refused", "DisplayVersion", "1.5")
         p.write(r"C:\Earlier\old.txt", "old")
+        p.write(r"C:\Refused\old.txt", "old")
+        # Wine's own first writes after the hives were edited (the host's fonts) happen
+        # now, not during the first refusal.
+        p.warm_up()
         rows = [
-            # name, [product] lines, arguments, expected boxes, files afterwards
+            # name, [product] lines, arguments, expected boxes, files afterwards (None: a
+            # refusal, after which the prefix is as it was, files and registry)
             ("an excluded Windows", 'name = "Picky"\nexcluded_windows = ["Other", "Win95", "Win98", "WinME", '
              '"NT3", "NT4", "Win2000", "WinXP", "Win2003", "Win32s"]', "", None, None),
             ("no master product", 'name = "AddOn"\nmaster = "Missing Master"', "",
@@ -232,9 +241,9 @@ source = "a.txt"
             ("a master without an uninstall command", 'name = "AddOn2"\nmaster = "Leftover"', "",
              [("Error", "AddOn2 needs Leftover, which is not installed on this computer. Install it first.")],
              None),
-            ("reinstall refused, even in automatic mode", 'name = "Earlier"\nflags = ["UninstallSupport", '
+            ("reinstall refused, even in automatic mode", 'name = "Refused"\nflags = ["UninstallSupport", '
              '"RefuseReinstall"]', "/a",
-             [("Error", "Earlier is already installed on this computer. Remove it before you install it again.")],
+             [("Error", "Refused is already installed on this computer. Remove it before you install it again.")],
              None),
             ("reinstall question with the versions", 'name = "Earlier"\nversion = "2.0"\nflags = '
              '["UninstallSupport", "ShowVersionComparison"]', "",
@@ -244,10 +253,18 @@ source = "a.txt"
             ("automatic mode reinstalls there", 'name = "Earlier"\nflags = ["UninstallSupport"]', "/a", [],
              r"C:\Earlier\a.txt"),
         ]
+        before = None
         for number, (name, product, args, boxes, afterwards) in enumerate(rows):
             with self.subTest(name):
                 setup = self.package("refusal%d" % number, "[product]\n%s\n[files.a]\nsource = \"a.txt\"\n" % product)
-                result = p.run(setup, args, ["default", "id 7"], timeout=bench.scaled(60))
+                if afterwards is None and before is None:
+                    before = snapshot.take(p)
+                result = p.run(setup, args, ["default", "id 7"], timeout=60)
+                if afterwards is None:
+                    # The next refusal starts from here, whatever this one left.
+                    earlier, before = before, snapshot.take(p)
+                else:
+                    before = None
                 self.assertEqual(result.exit_code, 1)
                 shown = [(b.caption, b.text) for b in result.boxes if b.text]
                 if boxes is None:
@@ -258,6 +275,8 @@ source = "a.txt"
                     self.assertEqual(shown, boxes)
                 if afterwards:
                     self.assertEqual(p.read(afterwards), b"a")
+                else:
+                    self.assertEqual(snapshot.differences(earlier, before), [])
         self.assertFalse(p.exists(r"C:\Program Files\Earlier"))
 
     def test_volumes(self):
@@ -294,7 +313,7 @@ source = "*.bin"
 
         with self.subTest("three volumes install"):
             place()
-            result = p.run(setup, "/a", timeout=bench.scaled(60))
+            result = p.run(setup, "/a", timeout=60)
             self.assertEqual([(b.caption, b.text) for b in result.boxes if b.text], [])
             for name, content in data.items():
                 self.assertEqual(p.read("C:\\Spanned\\" + name), content)
@@ -309,7 +328,7 @@ source = "*.bin"
                 place(skip, wrong)
                 where = r"C:\Spanned " + name
                 result = p.run(setup, '/n:"%s" /d:"%s"' % (name, where), ["id 6", "id 2", "id 6"],
-                               timeout=bench.scaled(60))
+                               timeout=60)
                 shown = [(b.caption, b.text) for b in result.boxes if b.text]
                 self.assertEqual(shown[1:], [("Insert Disk", prompt), ("Stop", "Stop now?")])
                 self.assertEqual(result.exit_code, 1)
@@ -317,7 +336,7 @@ source = "*.bin"
         with self.subTest("OK retries; from the second attempt on the prompt says the disk was wrong"):
             place("spanned4.QOX")
             result = p.run(setup, r'/n:"Retried" /d:"C:\Retried"', ["id 6", "id 1", "id 2", "id 6"],
-                           timeout=bench.scaled(60))
+                           timeout=60)
             shown = [(b.caption, b.text) for b in result.boxes if b.text]
             self.assertEqual(shown[1:], [("Insert Disk", "Disk 4 in C please"),
                                          ("Insert Disk", "Wrong disk.\r\n\r\nDisk 4 in C please"),

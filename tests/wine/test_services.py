@@ -7,7 +7,7 @@ import os
 import pwd
 
 import bench
-from services_script import check_rows, shown
+from driver_script import SERVICES, shown
 
 DRIVER = r"C:\test\servicesdriver.exe"
 
@@ -47,7 +47,7 @@ class Launcher(bench.WineTestCase):
                 ("empty command line", "run||%d|" % (WAIT | REPORT), "80000000 ticks 0 []"),
                 ("missing directory", r"run|%s|%d|C:\nodir" % (child("nodir"), WAIT), "80000000 ticks 0 []"),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
             # Wine starts every child at normal priority whatever it is asked, so the
             # priority classes are checked by the host tests alone.
             expected = {
@@ -73,11 +73,11 @@ class Launcher(bench.WineTestCase):
                 # The opener works in the program's directory, not the current one.
                 ("elsewhere", r"cd|C:\t", "1"),
                 ("open", r"open|C:\t\letter.quoxdoc", lambda r: r.startswith("1 ")),
-                ("opened", r"waitfor|C:\t\opened.txt|60000", "1"),
+                ("opened", r"waitfor|C:\t\opened.txt|%d" % bench.milliseconds(60), "1"),
                 ("missing document", r"open|C:\t\missing.quoxdoc", "0 2"),
                 ("no name", "open|", "0 87"),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
             report = child_report(p, "opened")
             self.assertEqual(report["directory"], r"C:\test")
             self.assertIn(r"C:\t\letter.quoxdoc", report["command"])
@@ -109,7 +109,7 @@ class FileVersions(bench.WineTestCase):
                 ("no name", "string|<null>|FileVersion", "0 []"),
                 ("no string name", r"string|C:\v\english.dll|", "0 []"),
             ]
-            check_rows(self, p, rows)
+            SERVICES.check_rows(self, p, rows)
 
 
 def made(result):
@@ -145,7 +145,7 @@ class Shortcuts(bench.WineTestCase):
                 ("no target", r"link|C:\links\None||||", "0 87"),
                 ("no shortcut name", "desktop||%s||||0" % DRIVER, "0 []"),
             ]
-            results = check_rows(self, p, rows)
+            results = SERVICES.check_rows(self, p, rows)
             links = sorted(os.listdir(p.host_path(r"C:\links")))
             self.assertEqual(links, ["Plain.lnk", "Tool.LNK", "v1.lnk files"])
             self.assertEqual(os.listdir(p.host_path(r"C:\links\v1.lnk files")), ["Tool.LNK"])
@@ -154,9 +154,8 @@ class Shortcuts(bench.WineTestCase):
                 with self.subTest(name):
                     self.assertTrue(os.path.isfile(p.host_path(path)), path)
             self.assertNotEqual(ntpath.dirname(paths["common desktop"]), ntpath.dirname(paths["user desktop"]))
-            more = check_rows(self, p, [("group read back", "readlink|" + paths["programs group"],
-                                         "[%s] [/x] [C:\\work] [%s] 0 []" % (DRIVER, DRIVER))])
-            self.assertTrue(more)
+            SERVICES.check_rows(self, p, [("group read back", "readlink|" + paths["programs group"],
+                                           "[%s] [/x] [C:\\work] [%s] 0 []" % (DRIVER, DRIVER))])
 
 
 class TypeLibraries(bench.WineTestCase):
@@ -166,7 +165,7 @@ class TypeLibraries(bench.WineTestCase):
         key = r"HKCR\TypeLib\%s\1.0" % self.GUID
         with bench.Prefix() as p:
             p.write(r"C:\tlb\garbage.tlb", "not a type library")
-            made = check_rows(self, p, [
+            made = SERVICES.check_rows(self, p, [
                 ("made", r"maketlb|C:\tlb\quox.tlb|%s" % self.GUID, "00000000"),
                 ("count before", "tlbcount", None),
                 ("register", r"regtlb|C:\tlb\quox.tlb", lambda r: r.startswith("1 ")),
@@ -188,7 +187,7 @@ class TypeLibraries(bench.WineTestCase):
                 ("no name", "regtlb|", "0 87"),
                 ("count at the end", "tlbcount", None),
             ]
-            results = check_rows(self, p, rows)
+            results = SERVICES.check_rows(self, p, rows)
             self.assertEqual(int(results["count after"]), int(results["count before"]) - 1)
             self.assertEqual(results["count at the end"], results["count after"])
             self.assertFalse(p.registry().has_key(key))

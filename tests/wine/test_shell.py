@@ -12,7 +12,7 @@ import tempfile
 import bench
 import package
 from installed import CLASSES, SHARED_DLLS, UNINSTALL_KEY
-from services_script import check_rows, shown
+from driver_script import SERVICES, shown
 
 HKLM, HKCU = "HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\"
 SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
@@ -35,7 +35,7 @@ class Work:
 
 
 def install(test, prefix, setup, args="/a"):
-    result = prefix.run(setup, args, timeout=bench.scaled(90))
+    result = prefix.run(setup, args, timeout=90)
     test.assertEqual((result.exit_code, [(b.caption, b.text) for b in result.boxes if b.text]), (1, []))
 
 
@@ -141,7 +141,7 @@ class Shortcuts(bench.WineTestCase):
             in_menu + r"\Uninstall Link Demo.LNK": (uninstaller, '/u:"Link Demo"', "", uninstaller),
             r"C:\LinkDemo\uninst\Uninstall Link Demo.LNK": (uninstaller, '/u:"Link Demo"', "", uninstaller),
         }
-        check_rows(self, p, [
+        SERVICES.check_rows(self, p, [
             (link, "readlink|" + link, " ".join(shown(text) for text in fields[:4]) + " 0 []")
             for link, fields in links.items()])
 
@@ -181,7 +181,7 @@ class Shortcuts(bench.WineTestCase):
         with bench.Prefix() as p:
             desktop = p.registry().value(HKCU + SHELL_FOLDERS, "Desktop")
             p.write(desktop + r"\Blocked", b"a file where the folder would go")
-            result = p.run(setup, "/a", timeout=bench.scaled(90))
+            result = p.run(setup, "/a", timeout=90)
             self.assertEqual(result.exit_code, 1)
             log = read_text(p, r"C:\LinkDemo\uninst\Install.LOG")
             # Reported once, for the folder; then each link that could not go in it.
@@ -236,7 +236,8 @@ class Components(bench.WineTestCase):
         work = Work()
         self.addCleanup(work.close)
         with bench.Prefix() as p:
-            check_rows(self, p, [("made", r"maketlb|C:\bench\library.tlb|%s" % self.GUID, "00000000")])
+            SERVICES.check_rows(self, p, [("made", r"maketlb|C:\bench\library.tlb|%s" % self.GUID,
+                                           "00000000")])
             files = {"common.dll": b"shared", "perm.dll": b"permanent", "sysfile.dll": b"system",
                      "broken.dll": b"not a library", "bad.tlb": b"not a type library",
                      "library.tlb": p.read(r"C:\bench\library.tlb")}

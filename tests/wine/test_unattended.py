@@ -170,7 +170,7 @@ class Damaged(WithWork):
         clear_reports(p)
         target = "C:\\Damaged\\" + name
         started = time.monotonic()
-        result = p.run(setup, '/a /d:"%s"' % target, timeout=bench.scaled(40))
+        result = p.run(setup, '/a /d:"%s"' % target, timeout=40)
         return result, time.monotonic() - started, target
 
     def test_damaged_copies_end_at_once(self):
@@ -247,7 +247,7 @@ class Damaged(WithWork):
         _, setup = self.variant("std", "older", self.flip_file_data)
         for version in ("win98", "nt40"):
             with self.subTest(version), bench.Prefix(version) as p:
-                result = p.run(setup, "/a", timeout=bench.scaled(40))
+                result = p.run(setup, "/a", timeout=40)
                 self.assertEqual((result.exit_code, messages(result)), (1603, []))
                 self.assertTrue(find_report(p, "Unattended Setup").startswith(
                     "Unattended Setup: failed (exit code 1603)\r\n" + CORRUPT + "55"))
@@ -264,7 +264,7 @@ class Damaged(WithWork):
                         if volume.upper().endswith(".QOX"):
                             p.put(os.path.join(directory, volume), "C:\\test\\" + volume)
                     result = p.run(setup, '/d:"C:\\Asked"', [YES, "button Cancel", YES],
-                                   timeout=bench.scaled(60))
+                                   timeout=60)
                     self.assertEqual(result.exit_code, code)
                     self.assertEqual([caption for caption, _ in messages(result)],
                                      ["Unattended Setup", "Insert Disk", "Unattended"])
@@ -321,16 +321,16 @@ class ExitCodes(WithWork):
             with self.subTest("usage error shown"):
                 self.check(self.run_fresh(p, std, "/x"), 1639, [("FATAL ERROR", USAGE)])
             with self.subTest("success"):
-                result = self.run_fresh(p, std, "/a", timeout=bench.scaled(60))
+                result = self.run_fresh(p, std, "/a", timeout=60)
                 self.check(result, 0, [], ("Coded Setup", "Coded Setup: completed (exit code 0)"), p)
                 self.assertEqual(set(files_under(p, r"C:\Coded")) - {"Uninstall.DAT", "Uninstall.exe"}, installed)
             with self.subTest("uninstall declined"):
                 result = self.run_fresh(p, self.uninstaller(p, "Coded", "UninstallString"), "", [NO],
-                                  timeout=bench.scaled(60))
+                                  timeout=60)
                 self.check(result, 1602, [("Coded Uninstall", "Do you want to remove Coded")])
                 self.assertTrue(p.exists(r"C:\Coded\0.bin"))
             with self.subTest("uninstall"):
-                result = self.run_fresh(p, self.uninstaller(p, "Coded"), timeout=bench.scaled(60))
+                result = self.run_fresh(p, self.uninstaller(p, "Coded"), timeout=60)
                 self.check(result, 0, [], ("Coded Uninstall", "Coded Uninstall: completed (exit code 0)"), p)
                 self.assertFalse(p.exists(r"C:\Coded\0.bin"))
                 self.assertTrue(wait_until_gone(p, [r"C:\Coded", SELF_REMOVAL_SCRIPT]))
@@ -339,11 +339,11 @@ class ExitCodes(WithWork):
                 self.check(result, 1, [], ("Coded Uninstall", "Coded Uninstall: failed (exit code 1)"), p)
                 self.assertIn("No product named 'Coded' is installed.", find_report(p, "Coded Uninstall"))
             with self.subTest("uninstall refused: a damaged record"):
-                self.check(self.run_fresh(p, std, "/a", timeout=bench.scaled(60)), 0)
+                self.check(self.run_fresh(p, std, "/a", timeout=60), 0)
                 command = self.uninstaller(p, "Coded")
                 p.edit_registry("system.reg", "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Coded",
                                 "InstallLocation", "")
-                result = self.run_fresh(p, command, timeout=bench.scaled(60))
+                result = self.run_fresh(p, command, timeout=60)
                 self.check(result, 1603, [], ("Coded Uninstall", "Coded Uninstall: failed (exit code 1603)"), p)
                 self.assertIn("The uninstall information for Coded is corrupt.", find_report(p, "Coded Uninstall"))
                 self.assertTrue(p.exists(r"C:\Coded\0.bin"))
@@ -356,10 +356,10 @@ class ExitCodes(WithWork):
             with self.subTest("usage error"):
                 self.check(self.run_fresh(p, plain, "/a /x"), 1, [("FATAL ERROR", USAGE)])
             with self.subTest("success"):
-                result = self.run_fresh(p, plain, "/a", timeout=bench.scaled(60))
+                result = self.run_fresh(p, plain, "/a", timeout=60)
                 self.check(result, 1, [], ("Plain Setup", "Plain Setup: completed (exit code 1)"), p)
             with self.subTest("uninstall"):
-                result = self.run_fresh(p, self.uninstaller(p, "Plain"), timeout=bench.scaled(60))
+                result = self.run_fresh(p, self.uninstaller(p, "Plain"), timeout=60)
                 self.check(result, 1, [], ("Plain Uninstall", "Plain Uninstall: completed (exit code 1)"), p)
                 self.assertFalse(p.exists(r"C:\Plain\0.bin"))
 

@@ -8,10 +8,9 @@ import subprocess
 
 import bench
 import installed
-import registry_script
+from driver_script import FILES, REGISTRY, SERVICES
 from installed import (Product, YES, NO, SELF_REMOVAL_SCRIPT, CLASSES, SHARED_DLLS, messages,
                        wait_until_gone)
-from services_script import check_rows
 
 APP = r"C:\Program Files\Quox Demo"
 HKLM, HKCU = "HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\"
@@ -21,13 +20,6 @@ DONE = [("M55", "M53"), ("M15", "M34")]
 def present(registry, key):
     """Whether the key exists; Wine saves a key without values only through its sub-keys."""
     return registry.has_key(key) or bool(registry.subkeys(key))
-
-
-def driver_result(prefix, driver, commands):
-    """Runs a console driver's script; its result lines, the command names taken off."""
-    prefix.write(r"C:\bench\uninstall-script.txt", "\r\n".join(commands) + "\r\n")
-    code, output = prefix.run_console(bench.driver(driver), [r"C:\bench\uninstall-script.txt"])
-    return [line.partition(": ")[2] for line in output.split("\n") if line]
 
 
 class CompleteUninstall(bench.WineTestCase):
@@ -56,8 +48,8 @@ class CompleteUninstall(bench.WineTestCase):
         with bench.Prefix() as p:
             product.lay_down(p)
             p.write(r"C:\out\placeholder.txt", "")
-            programs = registry_script.run(p, ["folder|Programs"], self)[0][1:-1]
-            short = driver_result(p, "filesdriver", ["shortname|" + APP, "setreadonly|%s\\readme.txt|1" % APP])
+            programs = REGISTRY.run(self, p, ["folder|Programs"])[0][1:-1]
+            short = FILES.run(self, p, ["shortname|" + APP, "setreadonly|%s\\readme.txt|1" % APP])
             short_app = short[0][1:-1]
             self.assertNotEqual(short_app, APP)
             p.write(r"C:\autoexec.bat", "@echo off\r\nPATH=%%PATH%%;%s\r\nrem end\r\n" % short_app)
@@ -152,7 +144,7 @@ class Refusals(bench.WineTestCase):
             for each in (declined, blank, relative, locked):
                 each.install(p)
             p.put(bench.STUB, stub)
-            self.assertEqual(registry_script.run(p, [
+            self.assertEqual(REGISTRY.run(self, p, [
                 "open|HKLM|Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Locked Demo|0", "readonly"]),
                 ["1", "0"])
             rows = [
@@ -199,7 +191,8 @@ class FileInUse(bench.WineTestCase):
             product.write_values(p)
             p.edit_registry_values("system.reg", SHARED_DLLS, {r"C:\Shared\counted.dll": 3})
             release = r"C:\bench\release.txt"
-            p.write(r"C:\bench\holder.txt", "open|A|%s|0\r\nwaitfor|%s|600000\r\n" % (locked, release))
+            p.write(r"C:\bench\holder.txt",
+                    "open|A|%s|0\r\nwaitfor|%s|%d\r\n" % (locked, release, bench.milliseconds(600)))
             holder = p.start(bench.driver("filesdriver"), [r"C:\bench\holder.txt"])
             self.assertTrue(holder.wait_line("open: 0"), holder.lines)
 
@@ -214,7 +207,7 @@ class FileInUse(bench.WineTestCase):
                              installed.uninstall_dat([locked, "~" + APP + r"\sub"]))
 
             p.write(release, "")
-            self.assertEqual(holder.wait(timeout=bench.scaled(60)), 0)
+            self.assertEqual(holder.wait(timeout=60), 0)
             registry = p.registry()
             values = registry.values(HKLM + product.key)
             for done in ("UninstallBatch1", "ProductFonts", "ProductRegistry", "SharedFiles"):
@@ -262,7 +255,7 @@ class SharedFiles(bench.WineTestCase):
             for each in (shared, asking, refused):
                 each.lay_down(p)
             p.put(os.path.join(bench.DRIVERS, "comserver.dll"), r"C:\Shared\server.dll")
-            check_rows(self, p, [
+            SERVICES.check_rows(self, p, [
                 ("made", r"maketlb|C:\Shared\library.tlb|%s" % self.GUID, "00000000"),
                 ("registered", r"regtlb|C:\Shared\library.tlb", lambda r: r.startswith("1 ")),
             ])
@@ -277,7 +270,7 @@ class SharedFiles(bench.WineTestCase):
             result = asking.uninstall(p, answers=[YES, NO, YES])
             self.assertEqual(messages(result)[1:3], [("M35", r"M59 C:\Shared2\no.dll?"),
                                                      ("M35", r"M59 C:\Shared2\yes.dll?")])
-            self.assertEqual(registry_script.run(p, ["open|HKLM|%s|0" % SHARED_DLLS, "readonly"]), ["1", "0"])
+            self.assertEqual(REGISTRY.run(self, p, ["open|HKLM|%s|0" % SHARED_DLLS, "readonly"]), ["1", "0"])
             result = refused.uninstall(p, answers=[YES])
             self.assertEqual(messages(result)[1:], [
                 ("M20", "M10 Refused Demo:\r\nREGISTRY ERROR:  Unable to adjust shared file reference counts.\r\n\r\n")])
