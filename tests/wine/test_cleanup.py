@@ -12,11 +12,10 @@ import os
 
 import bench
 import package
-import registry_script
+from driver_script import REGISTRY, SERVICES
 import snapshot
-from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, messages, uninstall_dat,
+from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, messages,
                        wait_until_gone)
-from services_script import check_rows
 
 HKLM, HKCU = "HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\"
 SYSTEM = r"C:\windows\system32"
@@ -149,7 +148,7 @@ class RoundTrip(bench.WineTestCase):
         work = scratch(self)
         install_dir = PROGRAM_FILES + r"\Quox Vendor\Everything Demo"
         with bench.Prefix(version) as p:
-            check_rows(self, p, [("made", r"maketlb|C:\bench\quoxlib.tlb|%s" % GUID, "00000000")])
+            SERVICES.check_rows(self, p, [("made", r"maketlb|C:\bench\quoxlib.tlb|%s" % GUID, "00000000")])
             files = {"demo.exe": b"MZ demo", "readme.txt": b"read me", "demo.ico": b"icon", "start.exe": b"MZ start",
                      "common.dll": b"shared", "quoxsys.dll": b"system", "comserver.dll": driver_file("comserver.dll"),
                      "quoxlib.tlb": p.read(r"C:\bench\quoxlib.tlb"), "quoxevr.ttf": b"not really a font"}
@@ -508,7 +507,7 @@ class PublisherFolder(bench.WineTestCase):
         setup = work.package("pub", PUBLISHER_MANIFEST, {"pub.exe": b"MZ pub"})
         with bench.Prefix() as p:
             p.put(setup, r"C:\test\pub.exe")
-            programs = registry_script.run(p, ["folder|Programs"], self)[0][1:-1]
+            programs = REGISTRY.run(self, p, ["folder|Programs"])[0][1:-1]
             folders = [PROGRAM_FILES + r"\Quox Pub", programs + r"\Quox Pub"]
             rows = [  # name, the person's own files put into the folders, whether the folders stay
                 ("alone", [], False),

@@ -88,9 +88,11 @@ class DialogTest(bench.SharedPrefixTestCase):
         self.assertEqual(self.running.lines[-1], "end")
 
     def assertCentred(self, window):
+        # Centred by its size with the right and bottom edges counted in (one pixel
+        # more than the rectangle's width and height), and kept at its own size.
         left, top, right, bottom = window["rect"]
-        self.assertLessEqual(abs((left + right) - SCREEN_W), 1, window["rect"])
-        self.assertLessEqual(abs((top + bottom) - SCREEN_H), 1, window["rect"])
+        self.assertEqual(left, max(0, (SCREEN_W - min(right - left + 1, SCREEN_W)) // 2), window["rect"])
+        self.assertEqual(top, max(0, (SCREEN_H - min(bottom - top + 1, SCREEN_H)) // 2), window["rect"])
 
     def assertTemplate(self, window, name, language):
         controls, numbers = TEMPLATES[name]

@@ -60,9 +60,10 @@ class RoundTrip(bench.WineTestCase):
     """The example installed in automatic mode and uninstalled with the command its entry
     names: afterwards the prefix is as it was, files and registry alike."""
 
-    # Nothing: the publisher's folder under Program Files, made on the way to the install
-    # directory, is listed in the record and goes once it is empty.
-    KEPT = []
+    # Only the reports an automatic run leaves for the tool that started it. The
+    # publisher's folder under Program Files, made on the way to the install directory, is
+    # listed in the record and goes once it is empty.
+    KEPT = [r"+ users\root\Temp\Hello Notes Setup.log", r"+ users\root\Temp\Hello Notes Uninstall.log"]
 
     def round_trip(self, version):
         install_dir = r"C:\Program Files\Quox Examples\Hello Notes"

@@ -5,7 +5,6 @@ The damaged packages are made from a good one built by `quox` from the example m
 
 import os
 import shutil
-import struct
 import tempfile
 
 import bench

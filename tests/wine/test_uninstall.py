@@ -4,7 +4,6 @@ Uninstall key's values, Uninstall.DAT, the uninstaller copy), and then removes i
 through its script. Each test class uses one prefix for several products."""
 
 import os
-import subprocess
 
 import bench
 import installed
