@@ -7,6 +7,8 @@ import os
 import shutil
 import tempfile
 
+import pefile
+
 import bench
 import package
 from installed import files_under
@@ -244,6 +246,8 @@ class Payload(bench.WineTestCase):
         alignment = rebuilt.u32(rebuilt.pe + 56)
         end = max(va + vs for _, vs, va, _, _, _ in sections)
         rebuilt.put_u32(rebuilt.pe + 80, (end + alignment - 1) // alignment * alignment)
+        # The image is new, so its file checksum is worked out again.
+        rebuilt.put_u32(rebuilt.pe + 88, pefile.PE(data=bytes(rebuilt.data), fast_load=True).generate_checksum())
 
         with bench.Prefix() as prefix:
             self.assertRead(prefix, moved)
