@@ -1,7 +1,9 @@
 #include "builder/Builder.h"
+#include "builder/ByteText.h"
 #include "builder/FileData.h"
 #include "builder/OutOfMemory.h"
 #include "builder/PackageReader.h"
+#include "builder/Signing.h"
 #include "builder/TextEncoding.h"
 #include "builder/ThreadedEncoder.h"
 #include <cstdio>
@@ -19,7 +21,7 @@ namespace {
 // installer makes, in its order, over the bytes about to be written, and the file data
 // must decode to exactly the entries that went in.
 bool Verify(const Manifest& manifest, const BuiltPackage& built, const std::string& entries, size_t fileCount,
-            Diagnostics& diagnostics)
+            Diagnostics& diagnostics, const char* what = "the package")
 {
     std::map<std::string, const std::string*> volumes;
     for (const VolumeFile& volume : built.volumes)
@@ -36,15 +38,49 @@ bool Verify(const Manifest& manifest, const BuiltPackage& built, const std::stri
     options.keepFileBytes = false;
     options.expectedFileData = &entries;
     if (!ReadPackage(built.installer, load, package, problem, options)) {
-        diagnostics.Add({ manifest.path.string(), 0, "", "", "the package does not read back: " + problem });
+        diagnostics.Add({ manifest.path.string(), 0, "", "", std::string(what) + " does not read back: " + problem });
         return false;
     }
     if (package.files.size() != fileCount) {
         diagnostics.Add({ manifest.path.string(), 0, "", "",
-                          "the package reads back with " + std::to_string(package.files.size()) + " files instead of " +
-                              std::to_string(fileCount) });
+                          std::string(what) + " reads back with " + std::to_string(package.files.size()) +
+                              " files instead of " + std::to_string(fileCount) });
         return false;
     }
+    return true;
+}
+
+// Signs the installer in `built` with the vendor's command: written beside the output,
+// signed, read back as the installer reads itself (the signature must leave the
+// package whole, and be there), then renamed to the output.
+bool SignAndWrite(const Manifest& manifest, const std::string& command, const std::filesystem::path& output,
+                  const std::string& entries, size_t fileCount, BuiltPackage& built, Diagnostics& diagnostics)
+{
+    std::filesystem::path signing = output.parent_path() / (output.stem().string() + ".signing" + output.extension().string());
+    auto fail = [&](const std::string& message) {
+        std::error_code ignored;
+        std::filesystem::remove(signing, ignored);
+        diagnostics.Add({ output.string(), 0, "", "", message });
+        return false;
+    };
+    if (!WriteWholeFile(signing, built.installer))
+        return fail("cannot write " + signing.string() + " to sign it");
+    std::string problem;
+    if (!RunSignCommand(SignCommandLine(command, signing), problem))
+        return fail(problem + "; nothing was written");
+    std::optional<std::string> signedBytes = ReadWholeFile(signing);
+    if (!signedBytes)
+        return fail("cannot read the signed installer back from " + signing.string());
+    built.installer = std::move(*signedBytes);
+    PayloadSection section;
+    if (LocatePayloadSection(ReadAtInString, &built.installer, section) != 0 || section.signatureOffset == 0)
+        return fail("the signing command left the installer without a signature; nothing was written");
+    if (!Verify(manifest, built, entries, fileCount, diagnostics, "the signed installer"))
+        return fail("the signing command damaged the installer; nothing was written");
+    std::error_code error;
+    std::filesystem::rename(signing, output, error);
+    if (error)
+        return fail("cannot rename " + signing.string() + " to the installer: " + error.message());
     return true;
 }
 
@@ -100,8 +136,8 @@ bool PackFiles(const Manifest& manifest, Compression level, const BuildOptions& 
 }
 
 bool MakePackage(const Manifest& manifest, std::vector<PackedFile>& files, const std::string& stub,
-                 const std::string& volumeStem, Compression level, const BuildOptions& options, BuildReport& report,
-                 Diagnostics& diagnostics)
+                 const InstallerNames& names, Compression level, const BuildOptions& options, BuildReport& report,
+                 Diagnostics& diagnostics, std::string* keptEntries = nullptr)
 {
     report.fileCount = files.size();
     report.compression = level;
@@ -116,9 +152,13 @@ bool MakePackage(const Manifest& manifest, std::vector<PackedFile>& files, const
     fileData.entries = &assembly.Bytes();
     fileData.sizes = assembly.Sizes();
     fileData.block = level == Compression::None || assembly.Bytes().empty() ? nullptr : &block;
-    if (!BuildPackage(manifest, fileData, stub, volumeStem, level, report.package, diagnostics))
+    if (!BuildPackage(manifest, fileData, stub, names, level, report.package, diagnostics))
         return false;
-    return Verify(manifest, report.package, assembly.Bytes(), files.size(), diagnostics);
+    if (!Verify(manifest, report.package, assembly.Bytes(), files.size(), diagnostics))
+        return false;
+    if (keptEntries)
+        *keptEntries = assembly.Bytes();
+    return true;
 }
 
 }
@@ -192,14 +232,14 @@ std::filesystem::path DefaultStubPath(const char* argv0)
 #endif
 }
 
-bool BuildInMemory(const Manifest& manifest, const std::string& stub, const std::string& volumeStem,
+bool BuildInMemory(const Manifest& manifest, const std::string& stub, const InstallerNames& names,
                    std::optional<Compression> compression, BuildReport& report, Diagnostics& diagnostics,
                    const BuildOptions& options)
 {
     std::vector<PackedFile> files;
     if (!CollectFiles(manifest, files, diagnostics))
         return false;
-    return MakePackage(manifest, files, stub, volumeStem, compression.value_or(manifest.layout.compression), options,
+    return MakePackage(manifest, files, stub, names, compression.value_or(manifest.layout.compression), options,
                        report, diagnostics);
 }
 
@@ -227,12 +267,19 @@ bool BuildInstaller(const BuildRequest& request, BuildReport& report, Diagnostic
     std::string stem = ToCodePage(request.output.stem().string(), manifest.layout.codePage, problem).value_or("setup");
     if (stem.find_first_of("\\/:*?\"<>|") != std::string::npos)
         stem = "setup";
-    if (!MakePackage(manifest, files, *stub, stem, request.compression.value_or(manifest.layout.compression),
-                     request.options, report, diagnostics))
+    InstallerNames names { stem, request.output.filename().string() };
+    std::string signCommand = request.signCommand.value_or(manifest.signCommand);
+    // The entries are kept only to check the signed installer against them.
+    std::string entries;
+    if (!MakePackage(manifest, files, *stub, names, request.compression.value_or(manifest.layout.compression),
+                     request.options, report, diagnostics, signCommand.empty() ? nullptr : &entries))
         return false;
 
     std::filesystem::path directory = request.output.parent_path();
-    if (!WriteWholeFile(request.output, report.package.installer)) {
+    if (!signCommand.empty()) {
+        if (!SignAndWrite(manifest, signCommand, request.output, entries, files.size(), report.package, diagnostics))
+            return false;
+    } else if (!WriteWholeFile(request.output, report.package.installer)) {
         diagnostics.Add({ request.output.string(), 0, "", "", "cannot write the installer" });
         return false;
     }

@@ -10,7 +10,9 @@
 
 // `quox build` from start to end: read and check the manifest, collect the files, make
 // the package, read it back the way the installer will, and only then write the
-// installer and its volume files. Nothing is written when anything is wrong.
+// installer and its volume files. Nothing is written when anything is wrong. A package
+// to be signed is written beside the output as "<name>.signing<.ext>", signed there by
+// the vendor's command, read back again and only then renamed to the output.
 
 // How the work is done; the package does not depend on it.
 struct BuildOptions {
@@ -25,6 +27,7 @@ struct BuildRequest {
     std::filesystem::path output;
     std::filesystem::path stub;
     std::optional<Compression> compression;   // overrides the manifest's
+    std::optional<std::string> signCommand;   // overrides the manifest's [package] sign
     bool strict = false;                      // warnings are errors
     BuildOptions options;
 };
@@ -39,7 +42,7 @@ struct BuildReport {
 bool BuildInstaller(const BuildRequest& request, BuildReport& report, Diagnostics& diagnostics);
 
 // Makes the package in memory without writing anything (the tests' entry).
-bool BuildInMemory(const Manifest& manifest, const std::string& stub, const std::string& volumeStem,
+bool BuildInMemory(const Manifest& manifest, const std::string& stub, const InstallerNames& names,
                    std::optional<Compression> compression, BuildReport& report, Diagnostics& diagnostics,
                    const BuildOptions& options = {});
 

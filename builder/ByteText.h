@@ -6,8 +6,8 @@
 #include <string>
 
 // The builder works in std::string; the shared payload code in String. These convert
-// between the two (both may hold zero bytes) and append the payload's little-endian
-// integers to a std::string.
+// between the two (both may hold zero bytes) and append little-endian integers (the
+// payload's, and the PE resources') to a std::string.
 
 inline String ToString(const std::string& text)
 {
@@ -17,6 +17,13 @@ inline String ToString(const std::string& text)
 inline std::string FromString(const String& text)
 {
     return std::string(text.Text(), static_cast<size_t>(text.Length()));
+}
+
+inline void AppendLittleEndian16(std::string& out, uint16_t value)
+{
+    uint8_t bytes[2];
+    StoreLittleEndian16(bytes, value);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 inline void AppendLittleEndian32(std::string& out, uint32_t value)

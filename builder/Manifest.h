@@ -1,4 +1,5 @@
 #pragma once
+#include "builder/AppManifest.h"
 #include "builder/Diagnostics.h"
 #include "payload/Settings.h"
 #include <array>
@@ -48,12 +49,23 @@ struct PackageLayout {
     int codePage = 1252;
 };
 
+// What the installer program carries besides its package: the privileges it asks
+// Windows for, its icon, and the copyright of its version information. The uninstaller
+// keeps all three.
+struct ProgramIdentity {
+    ExecutionLevel executionLevel = ExecutionLevel::Admin; // it writes to Program Files and HKLM
+    std::string icon;        // the icon file's bytes; empty: none
+    std::string copyright;   // in the package's code page
+};
+
 struct Manifest {
     std::filesystem::path path;      // as given, for messages
     std::filesystem::path directory; // sources are relative to it
     Settings settings;               // the stored settings (texts as the manifest gives them)
     std::vector<FileGroup> groups;   // in manifest order
     PackageLayout layout;
+    ProgramIdentity program;
+    std::string signCommand;         // run on the finished installer; empty: not signed
     bool volumeBaseGiven = false;    // else the output's name is used
 };
 

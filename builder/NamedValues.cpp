@@ -1,4 +1,5 @@
 #include "builder/NamedValues.h"
+#include "builder/AppManifest.h"
 #include <cstdio>
 
 const std::vector<ProductFlagName>& ProductFlagNames()
@@ -188,6 +189,16 @@ const std::vector<NamedValue>& DataPlacementNames()
     static const std::vector<NamedValue> table = {
         { "section", 0 },
         { "external", 1 },
+    };
+    return table;
+}
+
+const std::vector<NamedValue>& ExecutionLevelNames()
+{
+    static const std::vector<NamedValue> table = {
+        { "admin", static_cast<uint64_t>(ExecutionLevel::Admin) },
+        { "highest", static_cast<uint64_t>(ExecutionLevel::Highest) },
+        { "user", static_cast<uint64_t>(ExecutionLevel::User) },
     };
     return table;
 }

@@ -41,6 +41,8 @@ const std::vector<NamedValue>& WindowsVersionNames();
 const std::vector<NamedValue>& UninstallValueTypeNames();
 const std::vector<NamedValue>& CompressionNames();
 const std::vector<NamedValue>& DataPlacementNames();
+// The installer's requested execution level (ExecutionLevel, builder/AppManifest.h).
+const std::vector<NamedValue>& ExecutionLevelNames();
 // [product] exit_codes: the product flag each name sets.
 const std::vector<NamedValue>& ExitCodeNames();
 

@@ -96,8 +96,10 @@ bool ReadPackage(const std::string& image, const VolumeLoader& loadVolume, Packa
     int64_t firstStart = 0;
     int64_t firstLength = 0;
     if (s.externalData) {
-        firstStart = std::min<int64_t>(section.rawOffset + offset, static_cast<int64_t>(image.size()));
-        firstLength = std::min(static_cast<int64_t>(image.size()) - firstStart, total);
+        // Up to the signature, when the installer is signed.
+        int64_t end = ProgramEnd(section, static_cast<int64_t>(image.size()));
+        firstStart = std::min<int64_t>(section.rawOffset + offset, end);
+        firstLength = std::min(end - firstStart, total);
     } else {
         if (h.fileDataEnd < offset || h.fileDataEnd > section.rawSize)
             return Fail(problem, kCodePayloadOverrun, "the file data's end offset lies outside the section");

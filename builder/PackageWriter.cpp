@@ -1,5 +1,7 @@
 #include "builder/PackageWriter.h"
 #include "builder/ByteText.h"
+#include "builder/ProgramResources.h"
+#include "builder/ResourceTree.h"
 #include "core/Checksum.h"
 #include "core/MemoryWriter.h"
 #include "payload/Descrambler.h"
@@ -129,6 +131,12 @@ int64_t FirstPartLength(const PackageLayout& layout, const StubShape& shape, int
         // file, so the section's own padding must be file data when volumes follow.
         int64_t sectionEnd = AlignUp(std::max<int64_t>(fileDataOffset, 1), shape.sectionAlignment);
         first = std::max(first, std::min(total, sectionEnd - fileDataOffset));
+        // The installer takes everything up to the end of its file, or up to a signature,
+        // as the first part when volumes follow. A signing tool pads the file to a
+        // multiple of 8 bytes before the signature, so the part ends on one already
+        // (the section's end, the least it may end at, is one).
+        if (first < total)
+            first -= (rawOffset + fileDataOffset + first) % 8;
     }
     return first;
 }
@@ -149,7 +157,7 @@ std::string SectionBytes(const PayloadHeader& header, const std::vector<int32_t>
 
 // Appends the section to the stub, then stores the header again with the checksum of
 // everything before the section: the stub the installer rebuilds and checks, the
-// section's own entry in the headers included.
+// section's own entry in the headers included, the two fields signing changes not.
 bool PlaceSection(const String& stub, const std::string& section, PayloadHeader& header, std::string& installer,
                   int32_t& rawOffset, Failure& fail)
 {
@@ -161,7 +169,9 @@ bool PlaceSection(const String& stub, const std::string& section, PayloadHeader&
     PayloadSection located;
     if (LocatePayloadSection(ReadAtInString, &installer, located) != 0)
         return fail("", "", "the payload section cannot be found again in the installer");
-    header.stubChecksum = Checksum(installer.data(), located.rawOffset);
+    String plainStub(installer.data(), located.rawOffset);
+    ClearSignatureFields(plainStub, located);
+    header.stubChecksum = Checksum(plainStub);
     StorePayloadHeader(reinterpret_cast<uint8_t*>(installer.data()) + located.rawOffset, header);
     rawOffset = located.rawOffset;
     return true;
@@ -189,14 +199,23 @@ void SplitIntoVolumes(std::string_view stored, int64_t first, int64_t volumeSize
 
 }
 
-bool BuildPackage(const Manifest& manifest, const PackedFileData& fileData, const std::string& stubBytes,
-                  const std::string& volumeStem, Compression level, BuiltPackage& out, Diagnostics& diagnostics)
+bool BuildPackage(const Manifest& manifest, const PackedFileData& fileData, const std::string& plainStub,
+                  const InstallerNames& names, Compression level, BuiltPackage& out, Diagnostics& diagnostics)
 {
     Failure fail(manifest, diagnostics);
     out = BuiltPackage();
+    StubShape shape;
+    if (!CheckStub(ToString(plainStub), shape, fail))
+        return false;
+    std::string stubBytes = plainStub;
+    std::vector<Resource> resources;
+    std::string problem;
+    if (!ProgramResources(manifest, names.fileName, resources, problem))
+        return fail("[product]", "", problem);
+    if (!ReplaceResources(stubBytes, resources, problem))
+        return fail("", "", problem);
     out.stubBytes = static_cast<int64_t>(stubBytes.size());
     String stub = ToString(stubBytes);
-    StubShape shape;
     if (!CheckStub(stub, shape, fail))
         return false;
 
@@ -223,7 +242,7 @@ bool BuildPackage(const Manifest& manifest, const PackedFileData& fileData, cons
     settings.externalData = layout.external ? 1 : 0;
     settings.volumeTag = layout.volumeTag.value_or(static_cast<int32_t>(storedChecksum));
     if (!manifest.volumeBaseGiven)
-        settings.volumeBaseName = ToString(volumeStem.empty() ? std::string("setup") : volumeStem);
+        settings.volumeBaseName = ToString(names.volumeStem.empty() ? std::string("setup") : names.volumeStem);
     if (settings.patchOffset > 0 && static_cast<int64_t>(settings.patchOffset) + settings.patch.Length() >
                                         AlignUp(static_cast<int64_t>(stubBytes.size()), shape.fileAlignment))
         return fail("[uninstaller]", "patch_offset",
@@ -270,6 +289,9 @@ bool BuildPackage(const Manifest& manifest, const PackedFileData& fileData, cons
     }
     if (first < total)
         SplitIntoVolumes(stored, first, layout.volumeSize, settings, out.volumes);
+    int32_t pe = stub.GetUInt16At(Pe::kHeaderPointerOffset);
+    StoreLittleEndian32(reinterpret_cast<uint8_t*>(installer.data()) + pe + Pe::kChecksumOffset,
+                        PeChecksum(installer.data(), static_cast<int32_t>(installer.size()), pe + Pe::kChecksumOffset));
     out.installer = std::move(installer);
     return true;
 }

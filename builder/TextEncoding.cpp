@@ -59,6 +59,22 @@ unsigned DecodeAt(const std::string& text, size_t at, size_t length)
     return value;
 }
 
+// Converts `text` whole into `out`, which must be large enough; on failure `failedAt`
+// is the offset of the first byte that did not convert.
+bool Convert(const Converter& converter, const std::string& text, std::string& out, size_t& failedAt)
+{
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPointer = out.data();
+    size_t outLeft = out.size();
+    if (iconv(converter.Handle(), &in, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
+        failedAt = text.size() - inLeft;
+        return false;
+    }
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
 void AppendUtf8(std::string& out, unsigned value)
 {
     if (value < 0x80) {
@@ -140,13 +156,9 @@ std::optional<std::string> ToCodePage(const std::string& utf8, int codePage, std
         return std::nullopt;
     }
     std::string out(utf8.size() * 2 + 8, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* outPointer = out.data();
-    size_t outLeft = out.size();
-    if (iconv(converter.Handle(), &in, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) {
+    size_t at = 0;
+    if (!Convert(converter, utf8, out, at)) {
         // The text is valid UTF-8, so the character at the stop is one the code page lacks.
-        size_t at = utf8.size() - inLeft;
         size_t length = at < utf8.size() ? SequenceLength(utf8, at) : 0;
         char character[16] = "?";
         if (length)
@@ -155,8 +167,24 @@ std::optional<std::string> ToCodePage(const std::string& utf8, int codePage, std
                   std::to_string(codePage);
         return std::nullopt;
     }
-    out.resize(out.size() - outLeft);
     return out;
+}
+
+std::optional<std::u16string> ToUtf16(const std::string& text, const char* encoding)
+{
+    Converter converter("UTF-16LE", encoding);
+    if (!converter.Valid())
+        return std::nullopt;
+    // A byte of a single-byte code page is at most one UTF-16 unit; a double-byte
+    // character at most two.
+    std::string out(text.size() * 4 + 8, '\0');
+    size_t failedAt = 0;
+    if (!Convert(converter, text, out, failedAt))
+        return std::nullopt;
+    std::u16string wide;
+    for (size_t i = 0; i + 1 < out.size(); i += 2)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(out[i]) | static_cast<unsigned char>(out[i + 1]) << 8);
+    return wide;
 }
 
 std::string FromCodePage(const std::string& text, int codePage)
@@ -225,6 +253,22 @@ std::optional<std::string> DecodeTextFile(const std::string& bytes, std::string&
             problem = "is UTF-16 but holds a lone surrogate at offset " + std::to_string(at);
             return std::nullopt;
         }
+        AppendUtf8(out, value);
+    }
+    return out;
+}
+
+std::string FromUtf16(const std::u16string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned value = text[i];
+        bool high = value >= 0xD800 && value <= 0xDBFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            value = 0x10000 + ((value - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (value >= 0xD800 && value <= 0xDFFF)
+            value = 0xFFFD;
         AppendUtf8(out, value);
     }
     return out;

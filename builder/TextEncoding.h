@@ -33,3 +33,12 @@ std::string PrintableName(const std::string& bytes);
 // is, for the caller's UTF-8 check. Nothing, with `problem` set, when a UTF-16 file is
 // broken (an odd length or a lone surrogate).
 std::optional<std::string> DecodeTextFile(const std::string& bytes, std::string& problem);
+
+// A text in UTF-16, as a program's version information holds it, from an encoding iconv
+// knows by that name ("CP1252", "UTF-8"); nothing when the name is not known or the text
+// is not valid in it.
+std::optional<std::u16string> ToUtf16(const std::string& text, const char* encoding);
+
+// UTF-16 (a program's version information) as UTF-8, for printing; a lone surrogate
+// becomes U+FFFD, so that what is printed is always valid UTF-8.
+std::string FromUtf16(const std::u16string& text);

@@ -7,6 +7,7 @@
 #include "builder/Inspect.h"
 #include "builder/OutOfMemory.h"
 #include "builder/PackageReader.h"
+#include "builder/ProgramResources.h"
 #include "builder/ProgressBar.h"
 #include "builder/StarterManifest.h"
 #include "builder/TextEncoding.h"
@@ -53,13 +54,17 @@ const char kBuildUsage[] =
     "  --compression none|fast|best overrides [package] compression\n"
     "  --threads <n>                threads that compress, 1 to 256 (default: one per\n"
     "                               processor; the installer is the same whatever the number)\n"
+    "  --sign \"<command>\"           run a signing command on the finished installer; {file}\n"
+    "                               stands for it (overrides [package] sign)\n"
     "  --strict                     warnings are errors\n"
     "  -q, --quiet                  print nothing but errors and warnings\n";
 
 const char kInspectUsage[] =
     "usage: quox inspect <setup.exe> [options]\n"
     "\n"
-    "Reads an installer the way it reads itself and prints its header, settings and files.\n"
+    "Reads an installer the way it reads itself and prints its header, settings and files,\n"
+    "then the program's resources (application manifest, icon, version information) and\n"
+    "whether it is signed.\n"
     "\n"
     "  --strings                    list the string table too\n"
     "  --json                       print one JSON document instead of text\n"
@@ -133,6 +138,11 @@ int Build(int argc, char** argv)
             if (count.empty() || *end != '\0' || threads < 1 || threads > 256)
                 return Usage(kBuildUsage, "--threads takes a number from 1 to 256, not \"" + count + "\"");
             request.options.threads = static_cast<unsigned>(threads);
+        } else if (argument == "--sign" && hasValue) {
+            std::string command = argv[++i];
+            if (command.find("{file}") == std::string::npos)
+                return Usage(kBuildUsage, "--sign takes a command that names the installer as {file}");
+            request.signCommand = command;
         } else if (argument == "--quiet" || argument == "-q") {
             quiet = true;
         } else if (argument == "--strict") {
@@ -218,6 +228,7 @@ int InspectCommand(int argc, char** argv)
         return kErrors;
     }
     Report report = DescribePackage(package, strings, codePage);
+    DescribeProgram(*image, report);
     fputs((json ? report.AsJson() : report.AsText()).c_str(), stdout);
     return kSuccess;
 }

@@ -153,7 +153,9 @@ void SettleLook(InstallerState& state)
         RepaintBackground(background);
 }
 
-// The plain stub: the own file without the payload section, with the uninstaller patch.
+// The plain stub: the own file without the payload section and without a signature,
+// with the uninstaller patch. It keeps the installer's resources (its icon and version
+// information), which lie before the payload section.
 void BuildStubImage(const InstallerState& state, Payload& payload)
 {
     const PayloadSection& section = payload.section;
@@ -161,13 +163,17 @@ void BuildStubImage(const InstallerState& state, Payload& payload)
     if (!image.TrySetLength(section.rawOffset) ||
         !payload.ownFile.ReadAt(0, image.Buffer(), section.rawOffset))
         ReportCorruptInstaller(state, kCodeStubRead);
+    // Signing the installer changed these two fields after the stub checksum was taken;
+    // the uninstaller is not signed.
+    ClearSignatureFields(image, section);
     if (payload.settings.Has(kFlagCheckStub) && Checksum(image) != payload.header.header.stubChecksum)
         ReportCorruptInstaller(state, kCodeStubChecksum);
 
     // Only the image's own sections follow the payload: file data stored after the image
-    // belongs to the package and is left out of the uninstaller.
+    // belongs to the package, and a signature to the installer; both are left out of the
+    // uninstaller.
     int64_t tailStart = static_cast<int64_t>(section.rawOffset) + section.rawSize;
-    int64_t tailEnd = payload.settings.externalData ? tailStart : payload.ownFileSize;
+    int64_t tailEnd = payload.settings.externalData ? tailStart : ProgramEnd(section, payload.ownFileSize);
     if (tailEnd > tailStart) {
         int32_t tailLength = static_cast<int32_t>(tailEnd - tailStart);
         char* tail = image.TryExtend(tailLength);
@@ -178,6 +184,7 @@ void BuildStubImage(const InstallerState& state, Payload& payload)
     // now means the file changed under the program.
     if (!RemovePayloadSection(image, section))
         ReportCorruptInstaller(state, kCodeStubRead);
+    (void)UpdatePeChecksum(image, section.peHeader);
 
     const Settings& s = payload.settings;
     if (s.Has(kFlagUninstallSupport) && s.patchOffset > 0 &&

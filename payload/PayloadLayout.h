@@ -100,6 +100,17 @@ constexpr int32_t kFileAlignmentOffset = 60;
 constexpr int32_t kSizeOfImageOffset = 80;
 constexpr int32_t kSizeOfHeadersOffset = 84;
 constexpr int32_t kChecksumOffset = 88;
+// The optional header's magic (kOptionalMagic32 for a 32-bit program) and its table of
+// data directories: how many there are, then one (address, size) pair each.
+constexpr int32_t kOptionalMagicOffset = 24;
+constexpr uint16_t kOptionalMagic32 = 0x10B;
+constexpr int32_t kDirectoryCountOffset = 116;
+constexpr int32_t kDirectoriesOffset = 120;
+constexpr int32_t kDirectoryEntrySize = 8;
+constexpr int kResourceDirectory = 2;
+// The certificate table (an Authenticode signature): its "address" is a file offset, and
+// the table lies after everything the loader maps, at the end of the file.
+constexpr int kCertificateDirectory = 4;
 constexpr int32_t kMinSections = 4;
 constexpr int32_t kMaxSections = 99;
 // One entry of the section table.

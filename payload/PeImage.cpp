@@ -34,6 +34,28 @@ int32_t AlignUp(int64_t value, int64_t alignment)
     return static_cast<int32_t>((value + alignment - 1) / alignment * alignment);
 }
 
+// The file offset of "PE\0\0", or -1 when `image` does not hold one where the DOS
+// header points.
+int32_t PeHeader(const String& image)
+{
+    int32_t pe = image.GetUInt16At(Pe::kHeaderPointerOffset);
+    return pe != 0xFFFF && image.GetInt32At(pe) == 0x00004550 ? pe : -1;
+}
+
+// The offset of data directory entry `index` in a 32-bit program's headers, or -1.
+int32_t DirectoryEntry(const String& image, int index)
+{
+    int32_t pe = PeHeader(image);
+    if (pe < 0 || image.GetUInt16At(pe + Pe::kOptionalMagicOffset) != Pe::kOptionalMagic32)
+        return -1;
+    int32_t entry = pe + Pe::kDirectoriesOffset + index * Pe::kDirectoryEntrySize;
+    int32_t optionalEnd = pe + Pe::kSectionTableOffset + image.GetUInt16At(pe + Pe::kOptionalHeaderSizeOffset);
+    if (U32At(image, pe + Pe::kDirectoryCountOffset) <= static_cast<uint32_t>(index) ||
+        entry + Pe::kDirectoryEntrySize > optionalEnd || entry + Pe::kDirectoryEntrySize > image.Length())
+        return -1;
+    return entry;
+}
+
 }
 
 int LocatePayloadSection(ReadAtFunction readAt, void* context, PayloadSection& s)
@@ -48,6 +70,24 @@ int LocatePayloadSection(ReadAtFunction readAt, void* context, PayloadSection& s
     if (!ReadU16(readAt, context, s.peHeader + Pe::kOptionalHeaderSizeOffset, optionalSize))
         return kCodeSectionCount;
     s.sectionTable = s.peHeader + Pe::kSectionTableOffset + optionalSize;
+
+    // A signature's place, from a 32-bit optional header that has its entry.
+    int32_t entry = s.peHeader + Pe::kDirectoriesOffset + Pe::kCertificateDirectory * Pe::kDirectoryEntrySize;
+    int32_t magic = 0;
+    uint32_t directories = 0;
+    uint8_t place[Pe::kDirectoryEntrySize];   // offset, size
+    s.certificateEntry = 0;
+    s.signatureOffset = 0;
+    s.signatureSize = 0;
+    if (entry + Pe::kDirectoryEntrySize <= s.sectionTable &&
+        ReadU16(readAt, context, s.peHeader + Pe::kOptionalMagicOffset, magic) && magic == Pe::kOptionalMagic32 &&
+        ReadU32(readAt, context, s.peHeader + Pe::kDirectoryCountOffset, directories) &&
+        directories > Pe::kCertificateDirectory && readAt(context, entry, place, sizeof place)) {
+        s.certificateEntry = entry;
+        s.signatureSize = LoadLittleEndian32(place + 4);
+        if (s.signatureSize)
+            s.signatureOffset = LoadLittleEndian32(place);
+    }
 
     for (s.slot = 0; s.slot < s.sectionCount; ++s.slot) {
         int64_t entry = s.sectionTable + static_cast<int64_t>(s.slot) * Pe::kSectionEntrySize;
@@ -69,7 +109,48 @@ int LocatePayloadSection(ReadAtFunction readAt, void* context, PayloadSection& s
     return kNoPayloadSection;
 }
 
-bool FixSizeOfImage(String& image)
+int64_t ProgramEnd(const PayloadSection& s, int64_t fileSize)
+{
+    // A table that claims to start inside the sections is not a signature this program
+    // can have been given; the whole file is then the program's.
+    uint32_t sectionEnd = static_cast<uint32_t>(s.rawOffset) + static_cast<uint32_t>(s.rawSize);
+    if (s.signatureOffset >= sectionEnd && s.signatureOffset < fileSize)
+        return s.signatureOffset;
+    return fileSize;
+}
+
+void ClearSignatureFields(String& image, const PayloadSection& s)
+{
+    image.SetInt32At(s.peHeader + Pe::kChecksumOffset, 0);
+    if (s.certificateEntry) {
+        image.SetInt32At(s.certificateEntry, 0);
+        image.SetInt32At(s.certificateEntry + 4, 0);
+    }
+}
+
+uint32_t PeChecksum(const char* bytes, int32_t length, int32_t checksumOffset)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    // Byte by byte, each the low or high half of its word, the carry folded back in each
+    // time: the same sum as word by word, in less code.
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        uint32_t byte = static_cast<uint32_t>(i - checksumOffset) < 4 ? 0 : p[i];
+        sum += byte << (8 * (i & 1));
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    return sum + static_cast<uint32_t>(length);
+}
+
+bool UpdatePeChecksum(String& image, int32_t peHeader)
+{
+    int32_t field = peHeader + Pe::kChecksumOffset;
+    return image.SetInt32At(field, static_cast<int32_t>(PeChecksum(image.Text(), image.Length(), field)));
+}
+
+// The size of image the section table gives: the end of the last section in memory,
+// rounded up to the section alignment; -1 when the headers do not say.
+static int64_t ImageEnd(const String& image)
 {
     int32_t pe = image.GetUInt16At(Pe::kHeaderPointerOffset);
     int32_t count = image.GetUInt16At(pe + Pe::kSectionCountOffset);
@@ -77,7 +158,7 @@ bool FixSizeOfImage(String& image)
     int32_t table = pe + Pe::kSectionTableOffset + optionalSize;
     uint32_t alignment = U32At(image, pe + Pe::kSectionAlignmentOffset);
     if (alignment == 0 || alignment == 0xFFFFFFFF || table + count * Pe::kSectionEntrySize > image.Length())
-        return false;
+        return -1;
     int64_t end = U32At(image, pe + Pe::kSizeOfHeadersOffset);
     for (int32_t i = 0; i < count; ++i) {
         int32_t entry = table + i * Pe::kSectionEntrySize;
@@ -86,7 +167,14 @@ bool FixSizeOfImage(String& image)
         if (sectionEnd > end)
             end = sectionEnd;
     }
-    return image.SetInt32At(pe + Pe::kSizeOfImageOffset, AlignUp(end, alignment));
+    return AlignUp(end, alignment);
+}
+
+bool FixSizeOfImage(String& image)
+{
+    int64_t end = ImageEnd(image);
+    return end >= 0 &&
+           image.SetInt32At(image.GetUInt16At(Pe::kHeaderPointerOffset) + Pe::kSizeOfImageOffset, static_cast<int32_t>(end));
 }
 
 bool RemovePayloadSection(String& image, const PayloadSection& s)
@@ -115,7 +203,7 @@ bool RemovePayloadSection(String& image, const PayloadSection& s)
     return FixSizeOfImage(image);
 }
 
-bool AppendSection(String& image, const char* name, const String& data, uint32_t characteristics)
+bool AppendSection(String& image, const char* name, const String& data, uint32_t characteristics, bool wholePages)
 {
     int32_t pe = image.GetUInt16At(Pe::kHeaderPointerOffset);
     if (pe == 0xFFFF || image.GetInt32At(pe) != 0x00004550)
@@ -154,13 +242,15 @@ bool AppendSection(String& image, const char* name, const String& data, uint32_t
         return false;
 
     int32_t rawOffset = AlignUp(image.Length(), fileAlignment);
-    int32_t rawSize = AlignUp(data.Length() ? data.Length() : 1, sectionAlignment);
+    int32_t length = data.Length() ? data.Length() : 1;
+    int32_t rawSize = AlignUp(length, wholePages ? sectionAlignment : fileAlignment);
+    int32_t virtualSize = wholePages ? rawSize : length;
     uint32_t virtualAddress = static_cast<uint32_t>(AlignUp(virtualEnd, sectionAlignment));
 
     char header[Pe::kSectionEntrySize] = {};
     strncpy(header, name, Pe::kSectionNameSize);
     String record(header, Pe::kSectionEntrySize);
-    record.SetInt32At(Pe::kSectionVirtualSizeOffset, rawSize);
+    record.SetInt32At(Pe::kSectionVirtualSizeOffset, virtualSize);
     record.SetInt32At(Pe::kSectionVirtualAddressOffset, static_cast<int32_t>(virtualAddress));
     record.SetInt32At(Pe::kSectionRawSizeOffset, rawSize);
     record.SetInt32At(Pe::kSectionRawDataOffset, rawOffset);
@@ -170,9 +260,9 @@ bool AppendSection(String& image, const char* name, const String& data, uint32_t
     image.SetInt16At(pe + Pe::kSectionCountOffset, static_cast<int16_t>(count + 1));
     image.SetInt32At(pe + Pe::kSizeOfInitializedDataOffset,
                      static_cast<int32_t>(U32At(image, pe + Pe::kSizeOfInitializedDataOffset) + rawSize));
-    image.SetInt32At(pe + Pe::kSizeOfImageOffset, static_cast<int32_t>(virtualAddress) + rawSize);
-    // The PE checksum is left as the stub had it: Windows checks it only for drivers, and
-    // keeping it lets removing the section give back the stub byte for byte.
+    image.SetInt32At(pe + Pe::kSizeOfImageOffset, AlignUp(static_cast<int64_t>(virtualAddress) + virtualSize,
+                                                          sectionAlignment));
+    // The PE checksum is left as it was: the builder sets it once the whole file is known.
 
     int32_t oldLength = image.Length();
     image.SetLength(rawOffset + rawSize);
@@ -180,4 +270,55 @@ bool AppendSection(String& image, const char* name, const String& data, uint32_t
     if (data.Length())
         memcpy(image.Buffer() + rawOffset, data.Text(), static_cast<size_t>(data.Length()));
     return true;
+}
+
+uint32_t NextSectionAddress(const String& image)
+{
+    int64_t end = PeHeader(image) < 0 ? -1 : ImageEnd(image);
+    return end < 0 ? 0 : static_cast<uint32_t>(end);
+}
+
+bool RemoveLastSection(String& image)
+{
+    int32_t pe = PeHeader(image);
+    if (pe < 0)
+        return false;
+    int32_t count = image.GetUInt16At(pe + Pe::kSectionCountOffset);
+    int32_t table = pe + Pe::kSectionTableOffset + image.GetUInt16At(pe + Pe::kOptionalHeaderSizeOffset);
+    if (count < 2 || table + count * Pe::kSectionEntrySize > image.Length())
+        return false;
+    int32_t last = table + (count - 1) * Pe::kSectionEntrySize;
+    uint32_t address = U32At(image, last + Pe::kSectionVirtualAddressOffset);
+    uint32_t rawSize = U32At(image, last + Pe::kSectionRawSizeOffset);
+    uint32_t rawOffset = U32At(image, last + Pe::kSectionRawDataOffset);
+    if (static_cast<int64_t>(rawOffset) + rawSize != image.Length() || rawOffset < static_cast<uint32_t>(table))
+        return false;
+    for (int32_t i = 0; i < count - 1; ++i) {
+        int32_t e = table + i * Pe::kSectionEntrySize;
+        if (U32At(image, e + Pe::kSectionVirtualAddressOffset) >= address)
+            return false;
+    }
+    image.SetInt16At(pe + Pe::kSectionCountOffset, static_cast<int16_t>(count - 1));
+    image.SetInt32At(pe + Pe::kSizeOfInitializedDataOffset,
+                     static_cast<int32_t>(U32At(image, pe + Pe::kSizeOfInitializedDataOffset) - rawSize));
+    memset(image.Buffer() + last, 0, Pe::kSectionEntrySize);
+    image.SetLength(static_cast<int32_t>(rawOffset));
+    return FixSizeOfImage(image);
+}
+
+bool ReadDataDirectory(const String& image, int index, uint32_t& address, uint32_t& size)
+{
+    int32_t entry = DirectoryEntry(image, index);
+    if (entry < 0)
+        return false;
+    address = U32At(image, entry);
+    size = U32At(image, entry + 4);
+    return true;
+}
+
+bool WriteDataDirectory(String& image, int index, uint32_t address, uint32_t size)
+{
+    int32_t entry = DirectoryEntry(image, index);
+    return entry >= 0 && image.SetInt32At(entry, static_cast<int32_t>(address)) &&
+           image.SetInt32At(entry + 4, static_cast<int32_t>(size));
 }

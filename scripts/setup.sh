@@ -22,6 +22,7 @@ packages=(
   zlib1g-dev liblz4-dev
   nsis
   python3 python3-pefile
+  osslsigncode openssl
 )
 
 # Where the emulator and its private apt state live.

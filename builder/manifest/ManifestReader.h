@@ -38,9 +38,21 @@ public:
     // Reports `name` when it is not a plain file name.
     void CheckFileName(TableReader& t, const char* key, const std::string& name);
 
+    // [product] display_icon waits for [[uninstall_values]], whose own DisplayIcon it must
+    // not contradict.
+    void KeepDisplayIcon(std::string path, int line)
+    {
+        m_displayIcon = std::move(path);
+        m_displayIconLine = line;
+    }
+    const std::optional<std::string>& DisplayIcon() const { return m_displayIcon; }
+    int DisplayIconLine() const { return m_displayIconLine; }
+
 private:
     Manifest& m_manifest;
     Diagnostics& m_diagnostics;
+    std::optional<std::string> m_displayIcon;
+    int m_displayIconLine = 0;
 };
 
 // Texts shown in edit boxes and message boxes need Windows line ends.

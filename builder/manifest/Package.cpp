@@ -1,4 +1,5 @@
-// [package]: how the file data is laid out and the code page of every text.
+// [package]: how the file data is laid out, the code page of every text, and the command
+// that signs the finished installer.
 #include "builder/ByteText.h"
 #include "builder/TextEncoding.h"
 #include "builder/manifest/ManifestReader.h"
@@ -33,6 +34,11 @@ void ReadPackageTable(ManifestReader& reader, const toml::table& root)
             t.Error("volume_base", "must not be empty");
         reader.Result().settings.volumeBaseName = ToString(*base);
         reader.Result().volumeBaseGiven = true;
+    }
+    if (std::optional<std::string> command = t.Text("sign", false)) {
+        if (command->find("{file}") == std::string::npos)
+            t.Error("sign", "the command must name the installer as {file}");
+        reader.Result().signCommand = *command;
     }
     t.Finish();
 }

@@ -1,5 +1,7 @@
-// [product]: the product's names, its flags and the Windows versions it refuses.
+// [product]: the product's names, its flags, the Windows versions it refuses, and what the
+// installer program shows of itself (execution level, icon, copyright, DisplayIcon).
 #include "builder/ByteText.h"
+#include "builder/IconFile.h"
 #include "builder/manifest/ManifestReader.h"
 #include "builder/manifest/Tables.h"
 #include "records/ProductKey.h"
@@ -66,5 +68,25 @@ void ReadProductTable(ManifestReader& reader, const toml::table& root)
         t.Error("name", Quote(FromString(s.productName)) +
                             " holds a backslash, and the Uninstall entry is named after the product; give "
                             "uninstall_name without one");
+
+    ProgramIdentity& program = reader.Result().program;
+    if (std::optional<uint64_t> level = t.Name("execution_level", ExecutionLevelNames(), "execution level"))
+        program.executionLevel = static_cast<ExecutionLevel>(*level);
+    if (std::optional<std::string> text = t.Text("copyright"))
+        program.copyright = *text;
+    if (std::optional<std::string> name = t.Text("icon", false)) {
+        if (std::optional<std::filesystem::path> path = t.SourceFile("icon", *name)) {
+            if (std::optional<std::string> bytes = reader.ReadFile(t, "icon", *path)) {
+                std::vector<Resource> images;
+                std::string problem;
+                if (IconResources(*bytes, images, problem))
+                    program.icon = *bytes;
+                else
+                    t.Error("icon", Quote(*name) + ": " + problem);
+            }
+        }
+    }
+    if (std::optional<std::string> displayIcon = t.Text("display_icon"))
+        reader.KeepDisplayIcon(*displayIcon, t.LineOf("display_icon"));
     t.Finish();
 }

@@ -35,8 +35,10 @@ int32_t ReadFirstPart(InstallerState& state, int32_t total, const uint8_t*& star
     Payload& payload = state.payload;
     int32_t offset = payload.header.fileDataOffset;
     if (payload.settings.externalData) {
+        // The first part runs to the end of the program's own bytes: a signature may
+        // follow them.
         int64_t from = static_cast<int64_t>(payload.section.rawOffset) + offset;
-        int64_t available = payload.ownFileSize - from;
+        int64_t available = ProgramEnd(payload.section, payload.ownFileSize) - from;
         int32_t length = available <= 0 ? 0 : available < total ? static_cast<int32_t>(available) : total;
         char* buffer = FileDataBuffer(state, total);
         if (length > 0 && !payload.ownFile.ReadAt(static_cast<int32_t>(from), buffer, length))

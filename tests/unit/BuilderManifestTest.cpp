@@ -189,6 +189,17 @@ const ErrorCase kErrorCases[] = {
     { "TwoProblemsBothNamed", kProduct + "[install]\nstep_delay = -1\n[look]\ntitle_shadow = 300\n",
       "manifest.toml:6: [look] title_shadow: 300 is out of range (0 to 255)", 2 },
     { "NotToml", "[product\nname = \"P\"\n", "manifest.toml:1: not valid TOML: ", 1 },
+    { "UnknownExecutionLevel", kProduct + "execution_level = \"root\"\n",
+      "manifest.toml:3: [product] execution_level: unknown execution level \"root\" (expected one of: admin, highest, "
+      "user)",
+      1 },
+    { "MissingIcon", kProduct + "icon = \"app.ico\"\n", "manifest.toml:3: [product] icon: no such file: \"app.ico\"", 1 },
+    { "IconThatIsNotOne", kProduct + "icon = \"not.bmp\"\n",
+      "manifest.toml:3: [product] icon: \"not.bmp\": not an icon file (it does not start with an icon file's header)", 1 },
+    { "SignWithoutTheFile", kProduct + "[package]\nsign = \"signtool sign /a setup.exe\"\n",
+      "manifest.toml:4: [package] sign: the command must name the installer as {file}", 1 },
+    { "DisplayIconTwice", kProduct + "display_icon = \"app.exe\"\n[[uninstall_values]]\nname = \"displayicon\"\nvalue = \"x\"\n",
+      "manifest.toml:3: [product] display_icon: [[uninstall_values]] sets DisplayIcon as well; keep one of the two", 1 },
 
     // Installed names that would leave their folder, or that Windows cannot make.
     { "SubdirLeavesTheInstallFolder", kProduct + "[files.x]\nsource = \"a.txt\"\nsubdir = \"..\\\\..\\\\Windows\"\n",

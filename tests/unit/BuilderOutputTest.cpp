@@ -174,6 +174,61 @@ TEST_F(BuildCommand, ThreadCountIsChecked)
     }
 }
 
+// A stand-in for a signing tool: pads the file to 8 bytes, appends a certificate table
+// and points the header at it; with "damage", it also breaks the payload's magic.
+const char kFakeSigner[] = R"PY(
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+if len(sys.argv) > 2:
+    at = data.find(struct.pack("<I", 0xA4F23DE5))
+    data[at] ^= 0xFF
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+while len(data) % 8:
+    data.append(0)
+offset = len(data)
+data += struct.pack("<IHH", 0x108, 0x200, 2) + b"s" * 0x100
+struct.pack_into("<II", data, pe + 152, offset, 0x108)
+open(path, "wb").write(data)
+)PY";
+
+struct SignCase {
+    const char* name;
+    const char* command;   // after --sign
+    int status;
+    const char* message;   // in the error output
+};
+
+class SignOption : public BuildCommand, public testing::WithParamInterface<SignCase> {};
+
+TEST_P(SignOption, SignsOrWritesNothing)
+{
+    std::ofstream(m_directory / "signer.py") << kFakeSigner;
+    const SignCase& c = GetParam();
+    std::string command = c.command;
+    for (size_t at; (at = command.find("SIGNER")) != std::string::npos;)
+        command.replace(at, 6, "/usr/bin/python3 " + (m_directory / "signer.py").string());
+    ASSERT_EQ(Build("--quiet --sign \"" + command + "\""), c.status) << m_err;
+    EXPECT_NE(m_err.find(c.message), std::string::npos) << m_err;
+    EXPECT_FALSE(fs::exists(m_directory / "setup.signing.exe"));
+    EXPECT_EQ(fs::exists(m_directory / "setup.exe"), c.status == 0);
+    if (c.status == 0) {
+        std::string signedInstaller = ReadText(m_directory / "setup.exe");
+        EXPECT_EQ(signedInstaller.substr(signedInstaller.size() - 0x100), std::string(0x100, 's'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SignOption,
+    testing::Values(SignCase{ "Signed", "SIGNER {file}", 0, "" },
+                    SignCase{ "CommandFails", "false {file}", 1, "the signing command ended with status 1; nothing was written" },
+                    SignCase{ "CommandMissing", "no-such-signer-program {file}", 1, "(command not found)" },
+                    SignCase{ "NoSignatureAdded", "true {file}", 1,
+                              "the signing command left the installer without a signature; nothing was written" },
+                    SignCase{ "PayloadDamaged", "SIGNER {file} damage", 1,
+                              "the signed installer does not read back: corrupt installer, error 20" },
+                    SignCase{ "NoFilePlaceholder", "true", 2, "--sign takes a command that names the installer as {file}" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CommandCase {
     const char* name;
     const char* arguments;

@@ -2,6 +2,8 @@
 #include "builder/Builder.h"
 #include "builder/Inspect.h"
 #include "builder/PackageReader.h"
+#include "builder/ResourceTree.h"
+#include "builder/VersionResource.h"
 #include "core/Checksum.h"
 #include "payload/PayloadLayout.h"
 #include "payload/PeImage.h"
@@ -82,6 +84,17 @@ public:
         uint32_t size = 40;
         memcpy(&info[0], &size, 4);
         WriteFile(s_directory / "pic.bmp", bmp + info);
+        // An icon file of one 16x16 image.
+        std::string image(40, '\0');
+        uint32_t header[] = { 40, 16, 32 };
+        memcpy(&image[0], header, sizeof header);
+        image[12] = 1;
+        image[14] = 32;
+        image += "pixels";
+        std::string icon("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
+        uint32_t place[] = { static_cast<uint32_t>(image.size()), 22 };
+        icon.append(reinterpret_cast<const char*>(place), sizeof place);
+        WriteFile(s_directory / "app.ico", icon + image);
     }
     static void TearDownTestSuite() { fs::remove_all(s_directory); }
 
@@ -97,7 +110,7 @@ public:
     {
         BuildReport report;
         Diagnostics diagnostics;
-        EXPECT_TRUE(BuildInMemory(Parse(text), stub, "setup", std::nullopt, report, diagnostics)) << diagnostics.Text();
+        EXPECT_TRUE(BuildInMemory(Parse(text), stub, { "setup", "setup.exe" }, std::nullopt, report, diagnostics)) << diagnostics.Text();
         return report;
     }
 
@@ -498,6 +511,116 @@ TEST_F(BuilderPackage, ExternalDataFollowsTheImageAndStaysOutOfIt)
     }
 }
 
+// What a signing tool does to a file: pad it to a multiple of 8 bytes, append the
+// certificate table, point the header's entry at it and set the file checksum anew.
+std::string Signed(std::string image)
+{
+    uint32_t pe = U32(image, 0x3C);
+    image.resize((image.size() + 7) / 8 * 8, '\0');
+    uint32_t offset = static_cast<uint32_t>(image.size());
+    std::string table(0x200, 's');
+    uint32_t fields[] = { 0x200, 0x00020200 };   // length; revision 2.0, type PKCS #7
+    memcpy(&table[0], fields, sizeof fields);
+    image += table;
+    uint32_t entry[] = { offset, 0x200 };
+    memcpy(&image[pe + 120 + 32], entry, sizeof entry);
+    uint32_t checksum = 0x13579BDF;
+    memcpy(&image[pe + 88], &checksum, 4);
+    return image;
+}
+
+TEST_F(BuilderPackage, SignedInstallersReadBackInEveryLayout)
+{
+    struct Layout {
+        const char* name;
+        const char* package;
+    } layouts[] = {
+        { "section", "" },
+        { "section and volumes", "volume_size = 50000\n" },
+        { "external", "data = \"external\"\n" },
+        // The installer's part of the data ends where a signature would begin.
+        { "external and volumes", "data = \"external\"\nvolume_size = 50001\n" },
+        { "external, volumes, a part of odd size", "data = \"external\"\nvolume_size = 80000\ninstaller_data = 30001\n" },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        BuildReport report = Build(std::string("[product]\nname = \"P\"\nflags = [\"CheckStub\"]\n[package]\n"
+                                               "compression = \"none\"\n") +
+                                   layout.package + "[files.big]\nsource = \"big/*\"\n");
+        BuiltPackage built = report.package;
+        Package unsigned_, signed_;
+        std::string problem;
+        ASSERT_TRUE(ReadPackage(built.installer, Loader(built), unsigned_, problem)) << problem;
+        if (!built.volumes.empty()) {
+            EXPECT_EQ(built.installer.size() % 8, 0u);
+        }
+        built.installer = Signed(built.installer);
+        ASSERT_TRUE(ReadPackage(built.installer, Loader(built), signed_, problem)) << problem;
+        EXPECT_EQ(signed_.firstPartBytes, unsigned_.firstPartBytes);
+        EXPECT_EQ(signed_.section.signatureOffset + 0x200, static_cast<int64_t>(built.installer.size()));
+        ASSERT_EQ(signed_.files.size(), 2u);
+        EXPECT_EQ(signed_.files[0].data, RandomBytes(60000, 3));
+        EXPECT_EQ(signed_.files[1].data, RandomBytes(50000, 4));
+        // The stub checksum still holds for the stub the installer rebuilds from itself.
+        String stub(built.installer.data(), signed_.section.rawOffset);
+        ClearSignatureFields(stub, signed_.section);
+        EXPECT_EQ(Checksum(stub), signed_.header.header.stubChecksum);
+    }
+}
+
+TEST_F(BuilderPackage, ProgramResourcesComeFromTheManifest)
+{
+    BuildReport report = Build("[product]\nname = \"Full Product\"\npublisher = \"Pub\"\nversion = \"2.15b\"\n"
+                               "copyright = \"\u00A9 2024 Pub\"\nicon = \"app.ico\"\nexecution_level = \"highest\"\n"
+                               "flags = [\"UninstallSupport\"]\n[directories]\nuninstall_subdir = \"uninst\"\n"
+                               "[uninstaller]\nfile_name = \"Remove Full.exe\"\n");
+    std::vector<Resource> resources;
+    std::string problem;
+    ASSERT_TRUE(ReadResources(report.package.installer, resources, problem)) << problem;
+    std::map<uint16_t, std::vector<const Resource*>> byType;
+    for (const Resource& r : resources)
+        byType[r.type.id].push_back(&r);
+    ASSERT_EQ(byType[24].size(), 1u);
+    EXPECT_NE(byType[24][0]->data.find("level=\"highestAvailable\""), std::string::npos);
+    ASSERT_EQ(byType[3].size(), 1u);
+    EXPECT_EQ(byType[3][0]->data.substr(byType[3][0]->data.size() - 6), "pixels");
+    ASSERT_EQ(byType[14].size(), 1u);
+    ASSERT_EQ(byType[16].size(), 1u);
+    VersionInfo info;
+    ASSERT_TRUE(ReadVersionResource(byType[16][0]->data, info));
+    EXPECT_EQ(info.fileVersion, (std::array<uint16_t, 4>{ 2, 15, 0, 0 }));
+    EXPECT_EQ(info.productVersion, (std::array<uint16_t, 4>{ 2, 15, 0, 0 }));
+    std::vector<std::pair<std::u16string, std::u16string>> texts = {
+        { u"CompanyName", u"Pub" },           { u"FileDescription", u"Full Product Setup" },
+        { u"FileVersion", u"2.15b" },         { u"LegalCopyright", u"\u00A9 2024 Pub" },
+        { u"OriginalFilename", u"setup.exe" }, { u"ProductName", u"Full Product" },
+        { u"ProductVersion", u"2.15b" },
+    };
+    EXPECT_EQ(info.texts, texts);
+
+    // The list of installed programs takes the icon from the installed uninstaller.
+    Package package;
+    ASSERT_TRUE(ReadPackage(report.package.installer, Loader(report.package), package, problem)) << problem;
+    ASSERT_EQ(package.settings.uninstallData.Count(), 1);
+    EXPECT_EQ(Str(package.settings.uninstallData[0].name), "DisplayIcon");
+    EXPECT_EQ(Str(package.settings.uninstallData[0].value), "%InstallDir%\\uninst\\Remove Full.exe");
+
+    // Without an icon there is no icon and no DisplayIcon; a named file is taken from the
+    // installation directory unless it is a full path.
+    for (auto [line, expected] : { std::pair<const char*, const char*>{ "", nullptr },
+                                   { "display_icon = \"bin\\\\app.exe,0\"\n", "%InstallDir%\\bin\\app.exe,0" },
+                                   { "display_icon = \"%SystemDir%\\\\shell32.dll,3\"\n", "%SystemDir%\\shell32.dll,3" } }) {
+        BuildReport plain = Build(std::string("[product]\nname = \"P\"\n") + line);
+        ASSERT_TRUE(ReadPackage(plain.package.installer, Loader(plain.package), package, problem)) << problem;
+        ASSERT_EQ(package.settings.uninstallData.Count(), expected ? 1 : 0) << line;
+        if (expected) {
+            EXPECT_EQ(Str(package.settings.uninstallData[0].value), expected);
+        }
+        ASSERT_TRUE(ReadResources(plain.package.installer, resources, problem));
+        EXPECT_FALSE(std::any_of(resources.begin(), resources.end(), [](const Resource& r) { return r.type.id == 14; }));
+    }
+}
+
 struct StubCase {
     const char* name;
     std::string stub;
@@ -505,7 +628,7 @@ struct StubCase {
 
 class BuilderPeImage : public BuilderPackage, public testing::WithParamInterface<StubCase> {};
 
-TEST_P(BuilderPeImage, SectionIsAddedAsAValidPeAndRemovesCleanly)
+TEST_P(BuilderPeImage, SectionsAreAddedAsAValidPeAndThePayloadRemovesCleanly)
 {
     const std::string& stub = GetParam().stub;
     if (stub.empty())
@@ -514,40 +637,65 @@ TEST_P(BuilderPeImage, SectionIsAddedAsAValidPeAndRemovesCleanly)
     const std::string& installer = report.package.installer;
 
     uint32_t pe = U32(stub, 0x3C);
-    uint16_t count = U16(stub, pe + 6);
     uint32_t table = pe + 24 + U16(stub, pe + 20);
     uint32_t fileAlignment = U32(stub, pe + 60), sectionAlignment = U32(stub, pe + 56);
-    ASSERT_EQ(U16(installer, pe + 6), count + 1);
-    uint32_t entry = table + count * 40;
+    // The stub's sections, then its resources (in place of its own resource section, or
+    // added when it had none), then the payload.
+    uint16_t count = U16(installer, pe + 6);
+    uint32_t resources = table + (count - 2) * 40, entry = table + (count - 1) * 40;
+    EXPECT_EQ(installer.substr(resources, 8), std::string(".rsrc\0\0\0", 8));
+    EXPECT_EQ(U32(installer, pe + 120 + 16), U32(installer, resources + 12)); // the resource directory
     EXPECT_EQ(installer.substr(entry, 8), std::string(".quox\0\0\0", 8));
     uint32_t virtualSize = U32(installer, entry + 8), virtualAddress = U32(installer, entry + 12);
     uint32_t rawSize = U32(installer, entry + 16), rawOffset = U32(installer, entry + 20);
     uint32_t lastEnd = 0;
-    for (uint16_t i = 0; i < count; ++i)
-        lastEnd = std::max(lastEnd, U32(stub, table + i * 40 + 12) + U32(stub, table + i * 40 + 8));
+    for (uint16_t i = 0; i + 1 < count; ++i)
+        lastEnd = std::max(lastEnd, U32(installer, table + i * 40 + 12) + U32(installer, table + i * 40 + 8));
     EXPECT_EQ(virtualAddress, (lastEnd + sectionAlignment - 1) / sectionAlignment * sectionAlignment);
-    EXPECT_EQ(virtualAddress % sectionAlignment, 0u);
     EXPECT_EQ(rawOffset % fileAlignment, 0u);
+    EXPECT_EQ(rawOffset, U32(installer, resources + 20) + U32(installer, resources + 16));
     EXPECT_EQ(rawSize % sectionAlignment, 0u);
     EXPECT_EQ(virtualSize, rawSize);
     EXPECT_EQ(U32(installer, entry + 36), 0x40000040u); // initialized, readable data
     EXPECT_EQ(U32(installer, pe + 80), virtualAddress + rawSize);              // size of image
-    EXPECT_EQ(U32(installer, pe + 32), U32(stub, pe + 32) + rawSize);          // size of initialized data
     EXPECT_EQ(installer.size(), static_cast<size_t>(rawOffset) + rawSize);
     EXPECT_EQ(U32(installer, rawOffset), kPayloadMagic);
-    // The stub checksum covers every byte before the section, its header entry included.
-    EXPECT_EQ(U32(installer, rawOffset + 16), Checksum(installer.data(), static_cast<int32_t>(rawOffset)));
+    // The stub checksum covers every byte before the section, its header entry included,
+    // but the two fields that signing changes (the file checksum and the certificate
+    // table's entry).
+    std::string before = installer.substr(0, rawOffset);
+    for (uint32_t field : { pe + 88, pe + 120 + 32, pe + 120 + 36 })
+        memset(&before[field], 0, 4);
+    EXPECT_EQ(U32(installer, rawOffset + 16), Checksum(before.data(), static_cast<int32_t>(rawOffset)));
 
-    // Taking the section out again gives the stub back byte for byte.
+    // Taking the section out gives the uninstaller: the stub's code and data where they
+    // were, byte for byte, and the installer's resources.
     std::string copy = installer;
     PayloadSection section;
     ASSERT_EQ(LocatePayloadSection(ReadAt, &copy, section), 0);
     String plain(installer.data(), section.rawOffset);
     ASSERT_TRUE(RemovePayloadSection(plain, section));
     std::string back = Str(plain);
-    ASSERT_EQ(back.size(), stub.size());
-    auto differ = std::mismatch(back.begin(), back.end(), stub.begin());
-    EXPECT_EQ(differ.first, back.end()) << "first difference at offset " << (differ.first - back.begin());
+    EXPECT_EQ(static_cast<int64_t>(back.size()), report.package.stubBytes);
+    EXPECT_EQ(U16(back, pe + 6), count - 1);
+    for (uint16_t i = 0; i < U16(stub, pe + 6); ++i) {
+        uint32_t e = table + i * 40;
+        if (stub.compare(e, 8, std::string(".rsrc\0\0\0", 8)) == 0)
+            continue;
+        EXPECT_EQ(back.substr(e, 40), stub.substr(e, 40)) << "section " << i;
+        EXPECT_EQ(back.substr(U32(stub, e + 20), U32(stub, e + 16)), stub.substr(U32(stub, e + 20), U32(stub, e + 16)))
+            << "section " << i;
+    }
+    std::vector<Resource> stubResources, backResources;
+    std::string problem;
+    ASSERT_TRUE(ReadResources(stub, stubResources, problem)) << problem;
+    ASSERT_TRUE(ReadResources(back, backResources, problem)) << problem;
+    EXPECT_EQ(backResources.size(), stubResources.size() + 2);   // the manifest and the version information
+    for (const Resource& own : stubResources) {
+        EXPECT_TRUE(std::any_of(backResources.begin(), backResources.end(), [&](const Resource& r) {
+            return r.type == own.type && r.name == own.name && r.language == own.language && r.data == own.data;
+        }));
+    }
 }
 
 std::string RealStub()
@@ -568,16 +716,17 @@ TEST_F(BuilderPackage, ProblemsKnownOnlyAtBuildTimeAreReported)
         const char* message;
     } cases[] = {
         { "[product]\nname = \"P\"\nflags = [\"UninstallSupport\"]\n[uninstaller]\npatch = \"patch.bin\"\n"
-          "patch_offset = 3070\n",
+          "patch_offset = 4605\n",
           MakeTestStub(),
-          "[uninstaller] patch_offset: the patch (5 bytes at 3070) reaches past the end of the uninstaller (2560 bytes)" },
+          // The stub of 2,560 bytes with the installer's resources (2,048 bytes here).
+          "[uninstaller] patch_offset: the patch (5 bytes at 4605) reaches past the end of the uninstaller (4608 bytes)" },
         { "[product]\nname = \"P\"\n", MakeTestStub(2), "the stub has 2 sections; it needs 3 to 98" },
         { "[product]\nname = \"P\"\n", "MZ not a program", "the stub is not a 32-bit Windows program quox can extend" },
     };
     for (const Case& c : cases) {
         BuildReport report;
         Diagnostics diagnostics;
-        EXPECT_FALSE(BuildInMemory(Parse(c.manifest), c.stub, "setup", std::nullopt, report, diagnostics));
+        EXPECT_FALSE(BuildInMemory(Parse(c.manifest), c.stub, { "setup", "setup.exe" }, std::nullopt, report, diagnostics));
         EXPECT_NE(diagnostics.Text().find(c.message), std::string::npos) << diagnostics.Text();
     }
 }
@@ -589,7 +738,7 @@ TEST_F(BuilderPackage, TheExamplePackageBuilds)
     ASSERT_TRUE(LoadManifest(fs::path(QUOX_SOURCE_DIR) / "examples/hello/manifest.toml", manifest, diagnostics))
         << diagnostics.Text();
     BuildReport report;
-    ASSERT_TRUE(BuildInMemory(manifest, MakeTestStub(), "hello-setup", std::nullopt, report, diagnostics))
+    ASSERT_TRUE(BuildInMemory(manifest, MakeTestStub(), { "hello-setup", "hello-setup.exe" }, std::nullopt, report, diagnostics))
         << diagnostics.Text();
     EXPECT_EQ(report.fileCount, 3u);
 }

@@ -85,6 +85,17 @@ TEST(TextConversion, PackageTextsComeBackAsUtf8)
     EXPECT_EQ(PrintableName("caf\xE9.txt"), "caf\\xE9.txt");
 }
 
+// Version information is UTF-16 and may come from any program: inspect prints it as
+// UTF-8, a surrogate pair as one character and a lone surrogate replaced, so that its
+// JSON stays valid.
+TEST(TextConversion, Utf16ComesBackAsUtf8)
+{
+    EXPECT_EQ(FromUtf16(u"\u00A9 2024"), "\xC2\xA9 2024");
+    EXPECT_EQ(FromUtf16(u"\u20AC"), "\xE2\x82\xAC");
+    EXPECT_EQ(FromUtf16(std::u16string{ 0xD83D, 0xDE00 }), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(FromUtf16(std::u16string{ u'a', 0xD83D, u'b', 0xDE00 }), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
 // The conversions of a text ("%s", "%d", "%c"; "%%" is none), in order.
 std::string Conversions(const std::string& text)
 {

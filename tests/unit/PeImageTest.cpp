@@ -192,4 +192,137 @@ TEST(PeImage, AppendRefusesWhatItCannotExtend)
     EXPECT_EQ(withOverlay.Length(), static_cast<int32_t>(original.size()));
 }
 
+// Gives an image the optional header's magic and data directories, with a certificate
+// table entry of (offset, size) when `entries` reaches it.
+void SetCertificateEntry(std::string& image, uint32_t entries, uint32_t offset, uint32_t size)
+{
+    size_t pe = Get32(image, 0x3C);
+    image[pe + Pe::kOptionalMagicOffset] = 0x0B;
+    image[pe + Pe::kOptionalMagicOffset + 1] = 0x01;
+    Put32(image, pe + Pe::kDirectoryCountOffset, entries);
+    Put32(image, pe + Pe::kDirectoriesOffset + 8 * Pe::kCertificateDirectory, offset);
+    Put32(image, pe + Pe::kDirectoriesOffset + 8 * Pe::kCertificateDirectory + 4, size);
+}
+
+struct SignatureCase {
+    const char* name;
+    uint32_t entries;      // data directories the header has
+    int64_t offset;        // from the end of the payload section's raw data
+    uint32_t size;
+    int64_t expectedOffset; // as found, from the same end; -1: none
+    int64_t expectedEnd;    // ProgramEnd, from the same end
+};
+
+class PeSignature : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(PeSignature, TheProgramEndsWhereItsSignatureBegins)
+{
+    const SignatureCase& c = GetParam();
+    ImageSpec spec;
+    spec.payloadSlot = 3;
+    std::string image = MakeImage(spec);
+    int64_t end = static_cast<int64_t>(image.size());   // the payload section is the last
+    image += std::string(0x108, 's');                   // padding and a certificate table
+    SetCertificateEntry(image, c.entries, static_cast<uint32_t>(end + c.offset), c.size);
+    PayloadSection section;
+    ASSERT_EQ(LocatePayloadSection(ReadAt, &image, section), 0);
+    EXPECT_EQ(section.signatureOffset ? section.signatureOffset - end : -1, c.expectedOffset);
+    EXPECT_EQ(ProgramEnd(section, static_cast<int64_t>(image.size())) - end, c.expectedEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PeSignature,
+    testing::Values(SignatureCase{ "Unsigned", 16, 0, 0, -1, 0x108 },
+                    SignatureCase{ "SignedRightAfterTheSection", 16, 0, 0x108, 0, 0 },
+                    SignatureCase{ "SignedAfterPadding", 16, 8, 0x100, 8, 8 },
+                    // A table inside the sections cannot be a signature the program was given.
+                    SignatureCase{ "ClaimsToLieInsideTheSections", 16, -0x200, 0x100, -0x200, 0x108 },
+                    SignatureCase{ "PastTheEndOfTheFile", 16, 0x200, 0x100, 0x200, 0x108 },
+                    SignatureCase{ "HeaderWithoutThatDirectory", 4, 0, 0x108, -1, 0x108 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PeSignatureFields, ClearingTakesOutTheChecksumAndTheCertificateEntryOnly)
+{
+    ImageSpec spec;
+    spec.payloadSlot = 3;
+    std::string original = MakeImage(spec);
+    SetCertificateEntry(original, 16, 0x1234, 0x56);
+    Put32(original, 0x80 + Pe::kChecksumOffset, 0xABCDEF);
+    PayloadSection section;
+    ASSERT_EQ(LocatePayloadSection(ReadAt, &original, section), 0);
+    EXPECT_EQ(section.certificateEntry, 0x80 + Pe::kDirectoriesOffset + 32);
+    String image(original.data(), static_cast<int32_t>(original.size()));
+    ClearSignatureFields(image, section);
+    std::string cleared(image.Text(), static_cast<size_t>(image.Length()));
+    // Those three words are zero, and nothing else changed.
+    for (size_t at : { 0x80 + Pe::kChecksumOffset, 0x80 + Pe::kDirectoriesOffset + 32, 0x80 + Pe::kDirectoriesOffset + 36 })
+        Put32(original, at, 0);
+    EXPECT_EQ(cleared, original);
+
+    // A header without the entry keeps what lies where it would be.
+    SetCertificateEntry(original, 4, 0x1234, 0x56);
+    ASSERT_EQ(LocatePayloadSection(ReadAt, &original, section), 0);
+    EXPECT_EQ(section.certificateEntry, 0);
+    String without(original.data(), static_cast<int32_t>(original.size()));
+    ClearSignatureFields(without, section);
+    EXPECT_EQ(Get32(std::string(without.Text(), static_cast<size_t>(without.Length())), 0x80 + Pe::kDirectoriesOffset + 32),
+              0x1234u);
+}
+
+struct ChecksumCase {
+    const char* name;
+    std::string bytes;
+    int32_t field;
+    uint32_t expected;
+};
+
+class PeChecksumTable : public testing::TestWithParam<ChecksumCase> {};
+
+TEST_P(PeChecksumTable, WordsWithCarriesFoldedPlusTheLength)
+{
+    const ChecksumCase& c = GetParam();
+    EXPECT_EQ(PeChecksum(c.bytes.data(), static_cast<int32_t>(c.bytes.size()), c.field), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PeChecksumTable,
+    testing::Values(ChecksumCase{ "WordsAddUp", std::string("\x01\x02\x03\x04", 4), 100, 0x0608 },
+                    ChecksumCase{ "CarryFoldsBack", std::string("\xFF\xFF\x02\x00", 4), 100, 0x0006 },
+                    ChecksumCase{ "LengthGoesPastSixteenBits", std::string("\xFF\xFF\xFF\xFF", 4), 100, 0x10003 },
+                    ChecksumCase{ "FieldCountsAsZero", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), 2, 0x0A10 },
+                    ChecksumCase{ "FieldAtAnOddOffset", std::string("\x01\x02\x03\x04\x05\x06", 6), 1, 0x0607 },
+                    ChecksumCase{ "OddLengthEndsWithAByte", std::string("\x01\x02\x03", 3), 100, 0x0207 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PeImage, LastSectionComesOffAndASmallSectionGoesOn)
+{
+    std::string original = MakeImage({});
+    String image(original.data(), static_cast<int32_t>(original.size()));
+    ASSERT_TRUE(RemoveLastSection(image));
+    std::string three(image.Text(), static_cast<size_t>(image.Length()));
+    EXPECT_EQ(three.size(), original.size() - kFileAlign);
+    EXPECT_EQ(static_cast<uint8_t>(three[0x80 + 6]), 3);
+    EXPECT_EQ(Get32(three, 0x80 + Pe::kSizeOfImageOffset), kSectionAlign * 4);
+    EXPECT_EQ(Get32(three, 0x80 + Pe::kSizeOfInitializedDataOffset), kFileAlign * 3);
+    EXPECT_EQ(three.substr(0x80 + 24 + kOptional + 3 * 40, 40), std::string(40, '\0'));
+
+    // Where it went, a section of 300 bytes goes on: one file-alignment unit in the file,
+    // its own size in memory.
+    EXPECT_EQ(NextSectionAddress(image), kSectionAlign * 4);
+    std::string data(300, 'r');
+    ASSERT_TRUE(AppendSection(image, ".rsrc", String(data.data(), 300), 0x40000040, false));
+    std::string four(image.Text(), static_cast<size_t>(image.Length()));
+    size_t entry = 0x80 + 24 + kOptional + 3 * 40;
+    EXPECT_EQ(four.substr(entry, 6), std::string(".rsrc\0", 6));
+    EXPECT_EQ(Get32(four, entry + 8), 300u);
+    EXPECT_EQ(Get32(four, entry + 12), kSectionAlign * 4);
+    EXPECT_EQ(Get32(four, entry + 16), kFileAlign);
+    EXPECT_EQ(four.size(), original.size());
+    EXPECT_EQ(Get32(four, 0x80 + Pe::kSizeOfImageOffset), kSectionAlign * 5);
+
+    // Data after the last section is not its raw data: it stays, and so does the section.
+    std::string withOverlay = original + "overlay";
+    String overlaid(withOverlay.data(), static_cast<int32_t>(withOverlay.size()));
+    EXPECT_FALSE(RemoveLastSection(overlaid));
+    EXPECT_EQ(overlaid.Length(), static_cast<int32_t>(withOverlay.size()));
+}
+
 } // namespace

@@ -125,6 +125,30 @@ def read_pe(path):
         return PeFile(f.read())
 
 
+def plain_stub(installer):
+    """The uninstaller an installation leaves, worked out from the installer's bytes
+    without the stub's code: everything before the payload section (the last section),
+    with the section's entry gone, the section count, initialized-data size and image
+    size without it, no signature, and the file checksum as pefile computes it."""
+    import pefile
+
+    sections = PeFile(installer).sections()
+    name, _, _, raw_size, raw_offset, entry = sections[-1]
+    if name != ".quox":
+        raise ValueError("the payload section is not the last")
+    stub = PeFile(installer[:raw_offset])
+    stub.data[entry:entry + 40] = bytes(40)
+    stub.put_u16(stub.pe + 6, len(sections) - 1)
+    stub.put_u32(stub.pe + 32, stub.u32(stub.pe + 32) - raw_size)
+    alignment = stub.u32(stub.pe + 56)
+    end = max(va + vs for _, vs, va, _, _, _ in sections[:-1])
+    stub.put_u32(stub.pe + 80, (end + alignment - 1) // alignment * alignment)
+    for field in (88, 152, 156):   # the checksum; the certificate table's offset and size
+        stub.put_u32(stub.pe + field, 0)
+    stub.put_u32(stub.pe + 88, pefile.PE(data=bytes(stub.data), fast_load=True).generate_checksum())
+    return bytes(stub.data)
+
+
 def settings_stream(package_path, work_dir):
     out = os.path.join(work_dir, "stream.bin")
     subprocess.run([PACKAGETOOL, "settings", package_path, out], check=True)

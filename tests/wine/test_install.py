@@ -110,11 +110,12 @@ class AutomaticInstalls(bench.SharedPrefixTestCase):
             self.assertEqual((result.exit_code, messages(result)), (1, []))
             directory = r"C:\Program Files\Quox Examples\Hello Notes"
             installed = files_under(p, directory)
-            # The uninstall record: the file list and the uninstaller (the plain stub).
+            # The uninstall record: the file list and the uninstaller (the installer
+            # without its payload section).
             self.assertIn("Uninstall.DAT", installed)
             del installed["Uninstall.DAT"]
-            with open(bench.STUB, "rb") as f:
-                self.assertEqual(installed.pop(UNINSTALLER), f.read())
+            with open(self.hello, "rb") as f:
+                self.assertEqual(installed.pop(UNINSTALLER), package.plain_stub(f.read()))
             self.assertEqual(installed, hello_files())
             for name in hello_files():
                 self.assertEqual(os.path.getmtime(p.host_path(directory + "\\" + name)), MAY_2024, name)

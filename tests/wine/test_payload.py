@@ -7,6 +7,8 @@ import os
 import shutil
 import tempfile
 
+import pefile
+
 import bench
 import package
 from installed import files_under
@@ -58,15 +60,15 @@ class Payload(bench.WineTestCase):
     def assertInstalls(self, prefix, program, name, expected):
         """Installed in automatic mode into a folder of its own: exactly `expected`
         ({installed name: bytes}) is there, besides Uninstall.DAT and the uninstaller,
-        which is the plain stub byte for byte: none of the package's file data, also
-        when that data lies after the image."""
+        which is the installer without its payload section byte for byte: none of the
+        package's file data, also when that data lies after the image."""
         directory = "C:\\Levels\\" + name
         result = prefix.run(program, '/a /n:"%s" /d:"%s"' % (name, directory), timeout=60)
         self.assertEqual((result.exit_code, [(b.caption, b.text) for b in result.boxes if b.text]), (1, []))
         found = files_under(prefix, directory)
         found.pop("Uninstall.DAT", None)
-        with open(bench.STUB, "rb") as f:
-            self.assertEqual(found.pop("Uninstall Hello.exe", None), f.read())
+        with open(program, "rb") as f:
+            self.assertEqual(found.pop("Uninstall Hello.exe", None), package.plain_stub(f.read()))
         self.assertEqual(found, expected)
 
     def assertCorrupt(self, result, code, text=package.BUILT_IN_CORRUPT_TEXT):
@@ -244,6 +246,8 @@ class Payload(bench.WineTestCase):
         alignment = rebuilt.u32(rebuilt.pe + 56)
         end = max(va + vs for _, vs, va, _, _, _ in sections)
         rebuilt.put_u32(rebuilt.pe + 80, (end + alignment - 1) // alignment * alignment)
+        # The image is new, so its file checksum is worked out again.
+        rebuilt.put_u32(rebuilt.pe + 88, pefile.PE(data=bytes(rebuilt.data), fast_load=True).generate_checksum())
 
         with bench.Prefix() as prefix:
             self.assertRead(prefix, moved)

@@ -1,0 +1,1 @@
+quox_fuzz_target(resource_readers LIBS quox_builder quox_payload quox_core)
