@@ -76,8 +76,9 @@ class RoundTrip(bench.WineTestCase):
 
             result = p.run(r"C:\test\hello.exe", "/a", timeout=120)
             self.assertEqual((result.exit_code, messages(result)), (1, []))
-            # The uninstaller is the plain stub, with the package's date for it.
-            self.assertEqual(p.read(uninstaller), open(bench.STUB, "rb").read())
+            # The uninstaller is the installer without its payload section (it keeps the
+            # version information), with the package's date for it.
+            self.assertEqual(p.read(uninstaller), package.plain_stub(open(setup, "rb").read()))
             self.assertEqual(os.path.getmtime(p.host_path(uninstaller)), MAY_2024)
             self.assertTrue(p.exists(install_dir + r"\Uninstall.DAT"))
             self.assertFalse(p.exists(install_dir + r"\Install.LOG"))
