@@ -2,7 +2,9 @@
 // holds, and writes a starter manifest for a folder.
 //
 // Exit status: 0 success; 1 the manifest, its files or the package have errors (or the
-// machine ran out of memory); 2 the command line is wrong.
+// machine ran out of memory); 2 the command line is wrong. `quox test` answers the Wine
+// driver's status: 1 also for a failed or unclean installation, 2 also for a machine
+// that lacks what Wine needs.
 #include "builder/Builder.h"
 #include "builder/Inspect.h"
 #include "builder/OutOfMemory.h"
@@ -12,6 +14,7 @@
 #include "builder/StarterManifest.h"
 #include "builder/TextEncoding.h"
 #include "builder/ThreadedEncoder.h"
+#include "builder/WineCheck.h"
 #include "payload/PayloadLayout.h"
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,7 @@ const char kUsage[] =
     "  build <manifest.toml> -o <setup.exe>   make an installer from a manifest\n"
     "  inspect <setup.exe>                    print what an installer holds\n"
     "  init <folder>                          write a starter manifest for the files of a folder\n"
+    "  test <setup.exe | manifest.toml>       install and uninstall under Wine, report what stays\n"
     "  help [<command>]                       print this, or a command's options\n"
     "\n"
     "  --help      print this\n"
@@ -79,6 +84,24 @@ const char kInitUsage[] =
     "\n"
     "  -o, --output <manifest.toml> where to write it (default: manifest.toml)\n"
     "  --force                      replace an existing file\n";
+
+const char kTestUsage[] =
+    "usage: quox test <setup.exe | manifest.toml> [options]\n"
+    "\n"
+    "Installs the installer in automatic mode (/a) in a fresh 32-bit Wine prefix for each\n"
+    "Windows version, removes it with the command of its Uninstall entry, and prints the\n"
+    "files, shortcuts and registry values it installed, its Uninstall entry, the time\n"
+    "taken, and what the uninstallation left behind. A manifest is built first.\n"
+    "Needs Wine (Debian: wine, wine32:i386), Xvfb (xvfb) and /usr/bin/python3.\n"
+    "\n"
+    "  --windows <v1,v2>            Windows versions (default: win98,winxp; known: win95,\n"
+    "                               win98, winme, nt40, win2k, winxp, win7)\n"
+    "  --json <report.json>         also write the facts as JSON\n"
+    "  --keep                       keep the prefixes and print where they are\n"
+    "  --interactive                answer the dialogs instead of /a (not available yet)\n"
+    "\n"
+    "Exit status: 0 installed and nothing left behind, 1 a failure or a leftover (named),\n"
+    "2 the command line is wrong or the machine lacks what Wine needs (named).\n";
 
 int Usage(const char* usage, const std::string& complaint = std::string())
 {
@@ -274,6 +297,95 @@ int InitCommand(int argc, char** argv)
     return kSuccess;
 }
 
+bool EndsWithToml(const std::string& path)
+{
+    if (path.size() < 5)
+        return false;
+    std::string tail = path.substr(path.size() - 5);
+    for (char& c : tail)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return tail == ".toml";
+}
+
+int TestCommand(int argc, char** argv)
+{
+    std::string target;
+    std::vector<std::string> passed;
+    for (int i = 2; i < argc; ++i) {
+        std::string argument = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (IsHelp(argument)) {
+            return Help(kTestUsage);
+        } else if ((argument == "--windows" || argument == "--json") && hasValue) {
+            std::string value = argv[++i];
+            if (value.empty())
+                return Usage(kTestUsage, argument + " needs a value");
+            passed.push_back(argument);
+            passed.push_back(value);
+        } else if (argument == "--keep" || argument == "--interactive") {
+            passed.push_back(argument);
+        } else if (!argument.empty() && argument[0] == '-') {
+            return Usage(kTestUsage, "unknown option " + argument + (hasValue ? "" : " (or its value is missing)"));
+        } else if (target.empty()) {
+            target = argument;
+        } else {
+            return Usage(kTestUsage, "more than one installer or manifest");
+        }
+    }
+    if (target.empty())
+        return Usage(kTestUsage, "test needs an installer or a manifest");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(target, error)) {
+        fprintf(stderr, "quox: cannot read %s\n", target.c_str());
+        return kErrors;
+    }
+    if (!std::filesystem::is_regular_file(kWinePython, error)) {
+        fprintf(stderr, "quox: %s is missing; quox test runs Wine through it (Debian package python3)\n", kWinePython);
+        return kUsageError;
+    }
+    std::filesystem::path driver = WineDriverPath(argv[0]);
+    if (driver.empty()) {
+        fputs("quox: winedrive/quoxtest.py is neither beside quox nor in the source tree it was built from\n", stderr);
+        return kUsageError;
+    }
+
+    // A manifest is built first, into a folder of its own that goes when the test ends.
+    std::filesystem::path folder;
+    std::string installer = target;
+    if (EndsWithToml(target)) {
+        folder = MakeTemporaryFolder("quox-test");
+        if (folder.empty()) {
+            fputs("quox: cannot make a temporary folder for the installer\n", stderr);
+            return kErrors;
+        }
+        BuildRequest request;
+        request.manifest = target;
+        request.output = folder / "setup.exe";
+        request.stub = DefaultStubPath(argv[0]);
+        request.options.threads = DefaultThreadCount();
+        BuildReport report;
+        Diagnostics diagnostics;
+        bool built = BuildInstaller(request, report, diagnostics);
+        fputs(diagnostics.Text().c_str(), stderr);
+        if (!built) {
+            std::filesystem::remove_all(folder, error);
+            fprintf(stderr, "quox: %s: the build failed; nothing was tested\n", target.c_str());
+            return kErrors;
+        }
+        installer = request.output.string();
+    }
+    std::vector<std::string> arguments{driver.string(), installer};
+    arguments.insert(arguments.end(), passed.begin(), passed.end());
+    int status = RunAndWait(kWinePython, arguments);
+    if (!folder.empty())
+        std::filesystem::remove_all(folder, error);
+    if (status < 0) {
+        fprintf(stderr, "quox: %s %s did not run to its end\n", kWinePython, driver.string().c_str());
+        return kErrors;
+    }
+    return status;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc < 2)
@@ -285,6 +397,8 @@ int Run(int argc, char** argv)
         return InspectCommand(argc, argv);
     if (command == "init")
         return InitCommand(argc, argv);
+    if (command == "test")
+        return TestCommand(argc, argv);
     if (IsHelp(command) || command == "help") {
         std::string topic = argc > 2 ? argv[2] : "";
         if (topic == "build")
@@ -293,6 +407,8 @@ int Run(int argc, char** argv)
             return Help(kInspectUsage);
         if (topic == "init")
             return Help(kInitUsage);
+        if (topic == "test")
+            return Help(kTestUsage);
         if (!topic.empty())
             return Usage(kUsage, "no help on \"" + topic + "\"");
         return Help(kUsage);

@@ -274,8 +274,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "/nonexistent/m.toml: cannot open the manifest" },
         CommandCase{ "InspectNoFile", "inspect /nonexistent/setup.exe", 1, "", "quox: cannot read /nonexistent/setup.exe" },
         CommandCase{ "InspectBadCodePage", "inspect s.exe --codepage 99999", 2, "",
-                     "--codepage takes a Windows code page such as 1252" }),
+                     "--codepage takes a Windows code page such as 1252" },
+        CommandCase{ "TestHelp", "help test", 0, "usage: quox test <setup.exe | manifest.toml>", "" },
+        CommandCase{ "TestWithoutInstaller", "test --keep", 2, "", "test needs an installer or a manifest" },
+        CommandCase{ "TestUnknownOption", "test s.exe --window winxp", 2, "", "quox: unknown option --window" },
+        CommandCase{ "TestTwoInstallers", "test a.exe b.exe", 2, "", "more than one installer or manifest" },
+        CommandCase{ "TestNoFile", "test /nonexistent/setup.exe", 1, "", "quox: cannot read /nonexistent/setup.exe" }),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+// `quox test` builds a manifest before anything runs under Wine: a manifest with errors
+// ends there, with its errors, and the Wine driver is never started.
+TEST_F(BuildCommand, TestOfABrokenManifestStopsAtTheBuild)
+{
+    WriteManifest("[product]\nname = \"Output\"\n[files.all]\nsource = \"nothing/*\"\n");
+    EXPECT_EQ(Quox("test '" + (m_directory / "manifest.toml").string() + "' --windows winxp"), 1);
+    EXPECT_NE(m_err.find("manifest.toml:4:"), std::string::npos) << m_err;
+    EXPECT_NE(m_err.find("the build failed; nothing was tested"), std::string::npos) << m_err;
+    EXPECT_EQ(m_out, "");
+}
+
+// The options reach the Wine driver, and its status comes back: an unknown Windows
+// version is a usage error there, found before Wine is looked for.
+TEST_F(BuildCommand, TestHandsItsOptionsToTheWineDriver)
+{
+    EXPECT_EQ(Quox("test '" + (m_directory / "stub.exe").string() + "' --windows winxp,win99"), 2);
+    EXPECT_NE(m_err.find("unknown Windows version win99"), std::string::npos) << m_err;
+}
 
 TEST_F(BuildCommand, WarningsGoOnUnlessStrict)
 {
