@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from winedrive import environment, snapshot  # noqa: E402
 from winedrive.environment import scaled  # noqa: E402
-from winedrive.prefix import WINDOWS_VERSIONS, Display, Prefix  # noqa: E402
+from winedrive.prefix import READY, WINDOWS_VERSIONS, Display, Prefix  # noqa: E402
 
 EXIT_CLEAN, EXIT_FAILED, EXIT_ENVIRONMENT = 0, 1, 2
 # One version of each family: the Windows 9x line and the NT line.
@@ -187,7 +187,16 @@ def check_version(setup, version, display, keep):
              "removed": [], "changed_files": [], "reports": [], "seconds": {}, "prefix": None}
     cache = cache_dir()
     os.makedirs(cache, exist_ok=True)
-    prefix = Prefix(os.path.join(cache, "template"), display, version, scratch=cache)
+    template = os.path.join(cache, "template")
+    if not os.path.exists(os.path.join(template, READY)):
+        print("making the template prefix in %s (once; wineboot takes a while under emulation)" % template,
+              file=sys.stderr, flush=True)
+    try:
+        prefix = Prefix(template, display, version, scratch=cache)
+    except (OSError, subprocess.SubprocessError) as error:
+        facts["failure"] = "no Wine prefix could be made in %s: %s" % (cache, error)
+        facts["seconds"]["total"] = round(time.monotonic() - started, 2)
+        return facts
     try:
         name = os.path.basename(setup)
         prefix.put(setup, WORK_DIR + "\\" + name)
