@@ -32,6 +32,13 @@ WORK_DIR = "C:\\" + WORK
 SELF_REMOVAL_SCRIPT = r"C:\delunins.bat"
 # What an automatic run leaves in the temporary folder for whoever started it.
 REPORT_SUFFIXES = (" setup.log", " uninstall.log")
+# Keys that every Windows has but a fresh Wine prefix may lack until a program makes
+# them: left empty after an uninstallation they are Windows's, not the product's.
+WINDOWS_KEYS = ("software\\microsoft\\windows\\currentversion\\shareddlls",
+                "software\\microsoft\\windows\\currentversion\\uninstall",
+                "software\\microsoft\\windows\\currentversion\\app paths",
+                "software\\microsoft\\windows\\currentversion\\run",
+                "software\\microsoft\\windows\\currentversion\\runonce")
 # Wine prints each message box's text on standard error with this channel.
 MSGBOX_TRACE = "trace:msgbox:MSGBOX_OnInit "
 
@@ -44,6 +51,10 @@ def _unescape(text):
     """A C-style quoted string of Wine's traces (L"..." with \\r \\n \\t \\" \\\\)."""
     if text.startswith("L"):
         text = text[1:]
+    # Wine shortens a long text, closing the quotes before "...".
+    shortened = text.endswith('"...')
+    if shortened:
+        text = text[:-3]
     if text.startswith('"') and text.endswith('"'):
         text = text[1:-1]
     out, i = [], 0
@@ -54,7 +65,7 @@ def _unescape(text):
         else:
             out.append(text[i])
             i += 1
-    return "".join(out)
+    return "".join(out) + ("..." if shortened else "")
 
 
 def boxes_in(trace):
@@ -115,6 +126,13 @@ def _show_value(value):
 def _key_name(entry):
     root, key, _ = entry
     return "%s\\%s" % (root, key)
+
+
+def _windows_key(entry, values):
+    """An empty key that every Windows has (see WINDOWS_KEYS)."""
+    if entry[1].lower() not in WINDOWS_KEYS:
+        return False
+    return not any(e[:2] == entry[:2] and e[2] is not snapshot.KEY for e in values)
 
 
 def _is_report(path):
@@ -273,7 +291,7 @@ def check_version(setup, version, display, keep):
         facts["left"] = {
             "files": ["C:\\" + p for p in left.added_files if not _is_report(p)],
             "folders": ["C:\\" + p for p in left.added_folders],
-            "keys": [_key_name(e) for e in left.added_keys],
+            "keys": [_key_name(e) for e in left.added_keys if not _windows_key(e, after[1])],
             "values": ["%s [%s]" % (_key_name(e), e[2]) for e in left.added_values + left.changed_values
                        if e[2] is not snapshot.KEY],
         }
