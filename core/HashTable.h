@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Array.h"
 #include "core/Bucket.h"
 #include "core/Checksum.h"
+#include "core/Fatal.h"
 
 // A chained hash table keyed by String. Each bucket index has its own List of entries;
 // all entries are also linked in one table-wide chain in insertion order, which is how
@@ -15,6 +15,7 @@ public:
 
     HashTable() = default;
     HashTable(const HashTable& other) { CopyFrom(other); }
+    ~HashTable() { delete[] m_buckets; }
     HashTable& operator=(const HashTable& other)
     {
         if (this != &other)
@@ -29,9 +30,21 @@ public:
             n = 0;
         // Entries are dropped with their chains: kept ones would no longer be counted or
         // reachable through the table-wide chain.
-        m_buckets.Clear();
-        m_buckets.Resize(n);
-        m_bucketCount = n;
+        delete[] m_buckets;
+        m_buckets = nullptr;
+        m_bucketCount = 0;
+        if (n > 0) {
+            // The chains are one block of fixed size: a plain allocation rather than a
+            // container, whose every operation the program would carry. A count a 32-bit
+            // program cannot hold must not wrap around.
+            int64_t bytes = static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(List<Entry>));
+            if (bytes > 0x7fffffff)
+                OutOfMemoryHandler(static_cast<uint32_t>(bytes));
+            else {
+                m_buckets = new List<Entry>[static_cast<size_t>(n)];
+                m_bucketCount = n;
+            }
+        }
         m_newest = m_oldest = nullptr;
         m_count = 0;
     }
@@ -87,7 +100,7 @@ private:
     List<Entry>* Chain(const K& key)
     {
         int32_t index = BucketOf(key);
-        return index < 0 ? nullptr : m_buckets.ElementOrNull(index);
+        return index < 0 ? nullptr : &m_buckets[index];
     }
 
     static Entry* FindIn(List<Entry>& chain, const K& key)
@@ -107,7 +120,7 @@ private:
             Insert(entry->m_key, entry->m_value);
     }
 
-    Array<List<Entry>> m_buckets;
+    List<Entry>* m_buckets = nullptr; // m_bucketCount chains
     int32_t m_bucketCount = 0;
     Entry* m_newest = nullptr;
     Entry* m_oldest = nullptr;
