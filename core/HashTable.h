@@ -2,6 +2,7 @@
 #include "core/Bucket.h"
 #include "core/Checksum.h"
 #include "core/Fatal.h"
+#include <cstddef>
 
 // A chained hash table keyed by String. Each bucket index has its own chain of entries,
 // singly linked from the bucket's slot; all entries are also linked in one table-wide
