@@ -138,30 +138,3 @@ def wait_until_gone(prefix, paths, seconds=60):
             return True
         time.sleep(0.5)
     return False
-
-
-def run_quietly(test, prefix, command):
-    """Runs a command line of the prefix (an installer, an uninstall command), which is
-    to show no box."""
-    result = prefix.run(command, timeout=120)
-    test.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []), command)
-    return result
-
-
-def quiet_uninstall(test, prefix, name):
-    """Runs the product's QuietUninstallString, as a deployment tool would."""
-    command = prefix.registry().value("HKEY_LOCAL_MACHINE\\" + UNINSTALL_KEY + "\\" + name, "QuietUninstallString")
-    test.assertTrue(command, "no QuietUninstallString for " + name)
-    return run_quietly(test, prefix, command)
-
-
-def left_over(prefix, paths):
-    """What is still there of the paths (a folder with what it holds), for a failure's message."""
-    found = []
-    for path in paths:
-        here = prefix.host_path(path)
-        if os.path.exists(here):
-            found.append(path)
-        for top, folders, names in os.walk(here):
-            found += [os.path.relpath(os.path.join(top, name), here) for name in folders + names]
-    return "still there: %s" % found

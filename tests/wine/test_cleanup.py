@@ -14,8 +14,8 @@ import bench
 import package
 from driver_script import REGISTRY, SERVICES
 import snapshot
-from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, left_over, messages,
-                       quiet_uninstall, run_quietly, wait_until_gone)
+from installed import (SELF_REMOVAL_SCRIPT, SHARED_DLLS, UNINSTALL_KEY, Product, messages,
+                       wait_until_gone)
 
 HKLM, HKCU = "HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\"
 SYSTEM = r"C:\windows\system32"
@@ -36,9 +36,35 @@ def driver_file(name):
         return f.read()
 
 
+def run_quietly(test, prefix, command):
+    """Runs a command line of the prefix (an installer, an uninstall command), which is
+    to show no box."""
+    result = prefix.run(command, timeout=120)
+    test.assertEqual((result.exit_code, result.timed_out, messages(result)), (1, False, []), command)
+    return result
+
+
+def quiet_uninstall(test, prefix, name):
+    command = prefix.registry().value(HKLM + UNINSTALL_KEY + "\\" + name, "QuietUninstallString")
+    test.assertTrue(command, "no QuietUninstallString for " + name)
+    return run_quietly(test, prefix, command)
+
+
 def uninstaller_of(prefix, name):
     command = prefix.registry().value(HKLM + UNINSTALL_KEY + "\\" + name, "UninstallString")
     return command[1:command.index('"', 1)]
+
+
+def left_over(prefix, paths):
+    """What is still there of the paths (a folder with what it holds), for a failure's message."""
+    found = []
+    for path in paths:
+        here = prefix.host_path(path)
+        if os.path.exists(here):
+            found.append(path)
+        for top, folders, names in os.walk(here):
+            found += [os.path.relpath(os.path.join(top, name), here) for name in folders + names]
+    return "still there: %s" % found
 
 
 def temporary_logs(prefix):

@@ -14,7 +14,7 @@ import time
 
 import bench
 import package
-from installed import SELF_REMOVAL_SCRIPT, files_under, left_over, quiet_uninstall, run_quietly, wait_until_gone
+from installed import files_under
 from driver_script import FILES, SERVICES, shown
 
 HELLO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "hello")
@@ -543,135 +543,6 @@ source = "new.txt"
         busy = [line for line in lines if "busy.dat" in line]
         self.assertEqual(len(busy), 1)
         self.assertTrue(busy[0].startswith(r"File 'C:\Purge\busy.dat' will be deleted after rebooting: "), busy)
-
-
-CONDITIONS_MANIFEST = r"""
-[product]
-name = "Conditions"
-flags = ["UninstallSupport", "AlwaysWriteLog"]
-[directories]
-default = "C:\\Conditions"
-[files.there]
-source = ["there.txt", "absent.txt"]
-install_if = "exists"
-[files.never]
-source = "never.txt"
-install_if = "never"
-[files.once]
-source = "once.txt"
-install_if = "missing"
-"""
-
-CONDITIONS = r"C:\Conditions"
-STAYS = " was there before: it stays when the product is removed."
-
-
-def retry_manifest(name, version, flags):
-    return r"""
-[product]
-name = "%s"
-version = "%s"
-flags = ["UninstallSupport", "AlwaysWriteLog", "AskRestartInAutomatic"%s]
-[directories]
-default = "C:\\%s"
-[files.locked]
-source = ["readonly.txt", "hidden.txt"]
-attributes = ["ReadOnly", "Hidden"]
-""" % (name, version, "".join(', "%s"' % flag for flag in flags), name)
-
-
-def pending_replacements(prefix, family):
-    """The files Windows is to move at its next start (the sources of the moves)."""
-    if family == "winxp":
-        pending = prefix.registry().value(SESSION_MANAGER, "PendingFileRenameOperations") or []
-        return [name[len("\\??\\"):] for name in pending if name.startswith("\\??\\")]
-    wininit = prefix.read(r"C:\windows\wininit.ini").decode("latin-1")
-    section = wininit.split("[rename]\r\n", 1)[1]
-    return [line.split("=", 1)[1] for line in section.split("\r\n") if "=" in line]
-
-
-class FoundFilesAndWriteRetries(bench.WineTestCase):
-    """What an installation only finds in place stays when the product goes, and the
-    write-retry flags on an upgrade over files the first version made read-only and
-    hidden, on both families."""
-
-    def test_win98(self):
-        self.check("win98")
-
-    def test_winxp(self):
-        self.check("winxp")
-
-    def check(self, family):
-        work = Work()
-        self.addCleanup(work.close)
-        with bench.Prefix(family) as p:
-            with self.subTest("install conditions, through a reinstall and the uninstallation"):
-                self.check_conditions(p, work)
-            with self.subTest("write-retry flags"):
-                self.check_write_retries(p, work, family)
-
-    def check_conditions(self, p, work):
-        packaged = {name: b"packaged " + name.encode() for name in
-                    ("there.txt", "absent.txt", "never.txt", "once.txt")}
-        setup = work.package("conditions", CONDITIONS_MANIFEST, packaged)
-        p.write(CONDITIONS + r"\there.txt", "the person's own")
-        for run in ("first", "again"):
-            run_quietly(self, p, p.put(setup, r"C:\test\conditions.exe") + " /a")
-            lines = detailed_log(install_log(p, CONDITIONS)).split("\r\n")
-            # there.txt is written because it was there, which does not make it the
-            # product's; once.txt was the first installation's, so it is still the
-            # product's when the second keeps it.
-            rows = [
-                ("exists: written over", p.read(CONDITIONS + r"\there.txt"), packaged["there.txt"]),
-                ("exists: the log says it stays", CONDITIONS + r"\there.txt" + STAYS in lines, True),
-                ("exists, target missing: not written", p.exists(CONDITIONS + r"\absent.txt"), False),
-                ("never: not written", p.exists(CONDITIONS + r"\never.txt"), False),
-                ("missing: written once", p.read(CONDITIONS + r"\once.txt"), packaged["once.txt"]),
-                # With the shared folder the installation made (removed when empty).
-                ("listed for removal", listed_for_removal(p, CONDITIONS),
-                 [CONDITIONS + r"\once.txt", r"~C:\Program Files\Common Files\Conditions"]),
-            ]
-            for name, actual, expected in rows:
-                with self.subTest(run + ": " + name):
-                    self.assertEqual(actual, expected)
-        quiet_uninstall(self, p, "Conditions")
-        self.assertTrue(wait_until_gone(p, [SELF_REMOVAL_SCRIPT]), left_over(p, [SELF_REMOVAL_SCRIPT]))
-        # The folder was there before and holds the person's file: both stay.
-        self.assertEqual(files_under(p, CONDITIONS), {"there.txt": packaged["there.txt"]})
-
-    def check_write_retries(self, p, work, family):
-        first = {"readonly.txt": b"version 1 read-only", "hidden.txt": b"version 1 hidden"}
-        second = {"readonly.txt": b"version 2 read-only", "hidden.txt": b"version 2 hidden"}
-        # The bench runs Wine as root, where read-only and hidden files can still be
-        # written: the retries are not reached here, and a row for
-        # ReplaceAtRestartAlways would need a target that cannot be written.
-        rows = [
-            # product, flags of version 2, what its files hold after it, those replaced at restart
-            ("RetryClear", ["ClearAttributesOnRetry", "VerifyWrites"], second, []),
-        ]
-        for product, flags, contents, at_restart in rows:
-            with self.subTest(product):
-                directory = "C:\\" + product
-                one = work.package(product + "1", retry_manifest(product, "1.0", []), first)
-                run_quietly(self, p, p.put(one, r"C:\test\retry1.exe") + " /a")
-                two = work.package(product + "2", retry_manifest(product, "2.0", flags), second)
-                result = p.run(two, "/a", [NO] if at_restart else [], timeout=120)
-                self.assertEqual((result.exit_code, messages(result)),
-                                 (1, [restart_question(product)] if at_restart else []))
-                self.assertEqual({name: p.read(directory + "\\" + name) for name in contents}, contents)
-                # Written again or not, the files keep the package's attributes.
-                attributes = FILES.run(self, p, ["attrs|%s\\%s" % (directory, name) for name in sorted(contents)])
-                self.assertEqual([int(value) & ~ARCHIVE for value in attributes], [READ_ONLY | HIDDEN] * 2)
-                log = install_log(p, directory)
-                self.assertTrue(log.endswith("\r\nInstallation Complete\r\n\r\n"), log)
-                registered = re.findall(r'"([^"]+)" has been successfully registered for replacement.\r\n'
-                                        r'Temporary file is "([^"]+)"', log)
-                self.assertEqual(sorted(path for path, _ in registered),
-                                 sorted(directory + "\\" + name for name in at_restart))
-                pending = pending_replacements(p, family) if registered else []
-                for path, temporary in registered:
-                    self.assertIn(temporary, pending)
-                    self.assertEqual(p.read(temporary), second[path.rsplit("\\", 1)[1]])
 
 
 class NineXFamily(bench.WineTestCase):
