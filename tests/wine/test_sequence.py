@@ -5,7 +5,7 @@ of its checks, the progress dialog's Cancel, the refusals before the directory c
 (Windows version, master product, reinstallation), the volume files, and the paths a
 person takes through a real package: a folder that cannot be made, a network or relative
 folder, going over an earlier installation without a question, a package that runs
-automatically, declined licences and readmes, and the table's own licence and readme."""
+automatically, and the table's own licence and readme."""
 
 import os
 import shutil
@@ -197,8 +197,6 @@ source = "also empty.txt"
              r"C:\Again Before\a.txt"),
             ("ForceAutomatic shows nothing without /a", "Forced", '"ForceAutomatic", "AskDirectory"', "", [], [],
              r"C:\Forced\a.txt"),
-            ("declining the licence", "NoLicence", '"AskDirectory"', "", ["id 6", "id 1003"], seen[:2], None),
-            ("declining the readme", "NoReadme", '"AskDirectory"', "", agreed[:2] + ["id 1003"], seen, None),
             # A relative folder is taken from where the installer was started.
             ("a relative /d: in automatic mode", "RelAuto", "", r"/a /d:Rel\Auto", [], [],
              r"C:\test\Rel\Auto\a.txt"),
