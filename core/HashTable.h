@@ -1,13 +1,15 @@
 #pragma once
-#include "core/Array.h"
 #include "core/Bucket.h"
 #include "core/Checksum.h"
+#include "core/Fatal.h"
+#include <cstddef>
 
-// A chained hash table keyed by String. Each bucket index has its own List of entries;
-// all entries are also linked in one table-wide chain in insertion order, which is how
-// the table is walked (from Newest() along Older(), or from Oldest() along Newer()).
-// Keys compare case-sensitively, byte by byte. The table has no buckets until
-// SetBucketCount is called, and rejects every insertion until then.
+// A chained hash table keyed by String. Each bucket index has its own chain of entries,
+// singly linked from the bucket's slot; all entries are also linked in one table-wide
+// chain in insertion order, which is how the table is walked (from Newest() along
+// Older(), or from Oldest() along Newer()) and how it frees them. Keys compare
+// case-sensitively, byte by byte. The table has no buckets until SetBucketCount is
+// called, and rejects every insertion until then.
 template <typename V, typename K = String>
 class HashTable {
 public:
@@ -15,6 +17,7 @@ public:
 
     HashTable() = default;
     HashTable(const HashTable& other) { CopyFrom(other); }
+    ~HashTable() { Release(); }
     HashTable& operator=(const HashTable& other)
     {
         if (this != &other)
@@ -25,15 +28,20 @@ public:
     // Empties the table and gives it n chains (n below 0 counts as 0).
     void SetBucketCount(int32_t n)
     {
-        if (n < 0)
-            n = 0;
         // Entries are dropped with their chains: kept ones would no longer be counted or
         // reachable through the table-wide chain.
-        m_buckets.Clear();
-        m_buckets.Resize(n);
-        m_bucketCount = n;
-        m_newest = m_oldest = nullptr;
-        m_count = 0;
+        Release();
+        if (n > 0) {
+            // The chain heads are one block of fixed size. A count a 32-bit program
+            // cannot hold must not wrap around.
+            int64_t bytes = static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(Entry*));
+            if (bytes > 0x7fffffff)
+                OutOfMemoryHandler(static_cast<uint32_t>(bytes));
+            else {
+                m_buckets = new Entry*[static_cast<size_t>(n)]();
+                m_bucketCount = n;
+            }
+        }
     }
 
     int32_t BucketCount() const { return m_bucketCount; }
@@ -54,17 +62,21 @@ public:
     // value and the answer is false; so is the answer of a table without buckets.
     bool Insert(const K& key, const V& value)
     {
-        List<Entry>* chain = Chain(key);
+        Entry** chain = Chain(key);
         if (!chain)
             return false;
-        if (Entry* existing = FindIn(*chain, key)) {
-            existing->m_value = value;
-            return false;
+        Entry** link = chain;
+        for (; *link; link = &(*link)->m_next) {
+            if ((*link)->m_key == key) {
+                (*link)->m_value = value;
+                return false;
+            }
         }
-        Entry* entry = chain->AppendNew();
+        // New entries go to the end of their chain, so a chain keeps insertion order.
+        Entry* entry = new Entry();
+        *link = entry;
         entry->m_key = key;
         entry->m_value = value;
-        entry->m_owner = chain;
         entry->m_older = m_newest;
         if (m_newest)
             m_newest->m_newer = entry;
@@ -77,27 +89,38 @@ public:
 
     Entry* Find(const K& key)
     {
-        List<Entry>* chain = Chain(key);
-        return chain ? FindIn(*chain, key) : nullptr;
+        Entry** chain = Chain(key);
+        if (!chain)
+            return nullptr;
+        for (Entry* entry = *chain; entry; entry = entry->m_next) {
+            if (entry->m_key == key)
+                return entry;
+        }
+        return nullptr;
     }
 
     bool Contains(const K& key) { return Find(key) != nullptr; }
 
 private:
-    List<Entry>* Chain(const K& key)
+    Entry** Chain(const K& key)
     {
         int32_t index = BucketOf(key);
-        return index < 0 ? nullptr : m_buckets.ElementOrNull(index);
+        return index < 0 ? nullptr : &m_buckets[index];
     }
 
-    static Entry* FindIn(List<Entry>& chain, const K& key)
+    // Frees every entry along the table-wide chain, and the chain heads.
+    void Release()
     {
-        SequenceCursor cursor;
-        for (Entry* entry = chain.First(cursor); entry; entry = chain.Next(cursor)) {
-            if (entry->m_key == key)
-                return entry;
+        for (Entry* entry = m_oldest; entry;) {
+            Entry* newer = entry->m_newer;
+            delete entry;
+            entry = newer;
         }
-        return nullptr;
+        delete[] m_buckets;
+        m_buckets = nullptr;
+        m_bucketCount = 0;
+        m_newest = m_oldest = nullptr;
+        m_count = 0;
     }
 
     void CopyFrom(const HashTable& other)
@@ -107,7 +130,7 @@ private:
             Insert(entry->m_key, entry->m_value);
     }
 
-    Array<List<Entry>> m_buckets;
+    Entry** m_buckets = nullptr; // m_bucketCount chain heads
     int32_t m_bucketCount = 0;
     Entry* m_newest = nullptr;
     Entry* m_oldest = nullptr;

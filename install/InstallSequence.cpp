@@ -23,7 +23,7 @@ static const InstallStep kInstallSteps[] = {
     LoadFileData,
     // The files (45 to 85 percent); they fill state.lists for the steps after them.
     CreateUninstallDirectory,
-    KeepPreviousFolders,
+    ReadPreviousRecord,
     ApplyDeletionRules,
     InstallFiles,
     AnnounceFonts,

@@ -2,6 +2,7 @@
 #include "install/CommandLine.h"
 #include "install/InstallLists.h"
 #include "install/Payload.h"
+#include "records/RecordedFiles.h"
 #include "ui/BackgroundLook.h"
 #include "ui/LanguageDlg.h"
 #include "ui/ProgressDlg.h"
@@ -21,6 +22,7 @@ struct PreviousInstallation {
     String createdKeys[2];
     bool knowsCreatedKeys = false;
     bool reinstall = false; // this installation goes over it, into its location
+    RecordedFiles files;    // the files its Uninstall.DAT listed (a reinstall only)
 };
 
 // The installer's one object: what the command line asked for, the package the program

@@ -168,7 +168,7 @@ void InstallLog::SharedFileFound(const String& path)
                                path.Text());
 }
 
-void InstallLog::FontFound(const String& path)
+void InstallLog::FileFound(const String& path)
 {
     m_detailedLog.AppendFormat("%s was there before: it stays when the product is removed.\r\n", path.Text());
 }

@@ -47,10 +47,11 @@ public:
                            const String& systemError);
 
     // What was there before the installation and so stays when the product is removed:
-    // a shared file without a count (another program's, counted once for it), a font
-    // file, the product's registry key under either root.
+    // a shared file without a count (another program's, counted once for it), a file
+    // the installation only found in place (a font, a file kept or written over only
+    // because it was there), the product's registry key under either root.
     void SharedFileFound(const String& path);
-    void FontFound(const String& path);
+    void FileFound(const String& path);
     void ProductKeyFound(bool perUser, const String& key);
     // The uninstall directory holds another product's record: this product's goes below.
     void UninstallDirectoryTaken(const String& taken, const String& own);

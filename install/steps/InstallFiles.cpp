@@ -146,23 +146,44 @@ void CollectShared(InstallLists& lists, const FileEntry& entry, const String& ta
         lists.sharedFilesBefore.Append(target);
 }
 
+bool RemovedWithProduct(const InstallerState& state, const FileEntry& entry)
+{
+    return InInstallDirectory(entry.destination) && !(entry.flags & kEntryPermanent) &&
+           !state.Has(kFlagRemoveInstallDirTree);
+}
+
 void ListForRemoval(InstallerState& state, const FileEntry& entry, const String& path, bool isDirectory)
 {
-    if (InInstallDirectory(entry.destination) && !(entry.flags & kEntryPermanent) &&
-        !state.Has(kFlagRemoveInstallDirTree))
-        state.lists.uninstallFiles.AddUninstallLine(path, isDirectory);
+    if (RemovedWithProduct(state, entry))
+        (void)state.lists.uninstallFiles.AddUninstallLine(path, isDirectory);
+}
+
+// A file the installation only found in place: kept because it is there or up to date,
+// or written over only because it was there. It may be the person's own or another
+// program's, so it goes with the product only when the product's earlier record listed
+// it; otherwise it stays, and the log says so.
+void ListFoundFile(InstallerState& state, InstallLog& log, const FileEntry& entry, const String& path)
+{
+    if (!RemovedWithProduct(state, entry))
+        return;
+    if (state.previous.files.Lists(path))
+        (void)state.lists.uninstallFiles.AddUninstallLine(path, false);
+    else
+        log.FileFound(path);
 }
 
 // Whether the entry is written: its install condition, then for an existing target the
 // date rule (shared files, fonts) or the version and date rule (system files,
 // install-versioned). `existed` tells the writer that a locked target may be replaced
-// at the next start.
+// at the next start; `found` that the target is written only because it was there,
+// which does not make it the product's.
 bool ShouldInstall(InstallerState& state, InstallLog& log, const FileEntry& entry, const String& target,
-                   bool& existed)
+                   bool& existed, bool& found)
 {
     int32_t destination = entry.destination;
     int32_t condition = entry.flags & kEntryConditionMask;
     existed = false;
+    found = false;
     if (condition == kInstallNever)
         return false;
     bool dateRule = destination == kDestinationShared || destination == kDestinationFonts;
@@ -173,11 +194,10 @@ bool ShouldInstall(InstallerState& state, InstallLog& log, const FileEntry& entr
     if (condition == kInstallIfExists && !exists)
         return false;
     if (condition == kInstallIfMissing && exists) {
-        // The product's copy stays, and goes with the product.
-        if (InInstallDirectory(destination) && !(entry.flags & kEntryPermanent))
-            state.lists.uninstallFiles.AddUninstallLine(target, false);
+        ListFoundFile(state, log, entry, target);
         return false;
     }
+    found = condition == kInstallIfExists;
     if (!exists || (!dateRule && !IsSystemDestination(destination)))
         return true;
     existed = true;
@@ -206,8 +226,7 @@ bool ShouldInstall(InstallerState& state, InstallLog& log, const FileEntry& entr
         kept = true;
     }
     if (kept) {
-        if (destination == kDestinationInstallVersioned)
-            state.lists.uninstallFiles.AddUninstallLine(target, false);
+        ListFoundFile(state, log, entry, target);
         return false;
     }
     log.OutOfDate(target);
@@ -282,7 +301,7 @@ void RegisterInstalledFont(InstallerState& state, InstallLog& log, const FileEnt
     // need it: the product updates it but does not take it away.
     bool found = existed && !ListedBefore(state.previous.productFonts, fileName);
     if (found)
-        log.FontFound(target);
+        log.FileFound(target);
     if (!(entry.flags & kEntryPermanent) && !found)
         AppendFont(state.lists.fonts, entry.text1, fileName);
     state.lists.fontsChanged = true;
@@ -294,13 +313,17 @@ void InstallEntry(InstallerState& state, InstallLog& log, const FileEntry& entry
     const String& target = place.target;
     CollectShared(state.lists, entry, target);
     bool existed = false;
-    if (!ShouldInstall(state, log, entry, target, existed))
+    bool found = false;
+    if (!ShouldInstall(state, log, entry, target, existed, found))
         return;
     RequestShortcut(state, entry, target);
     if (!MakeDirectory(state, log, entry, place, madeDirectory))
         return;
     // Listed before the write: a file that fails now may still land at the restart.
-    ListForRemoval(state, entry, target, false);
+    if (found)
+        ListFoundFile(state, log, entry, target);
+    else
+        ListForRemoval(state, entry, target, false);
     if (!WriteInstalledFile(state, log, target, entry.data, entry.dataLength, PackagedStamp(entry), entry.attributes,
                             existed))
         return;

@@ -31,7 +31,7 @@ StepResult RunPreInstallScript(InstallerState& state, InstallLog& log);
 StepResult OpenProgressDialog(InstallerState& state, InstallLog& log);
 StepResult LoadFileData(InstallerState& state, InstallLog& log);
 StepResult CreateUninstallDirectory(InstallerState& state, InstallLog& log);
-StepResult KeepPreviousFolders(InstallerState& state, InstallLog& log);
+StepResult ReadPreviousRecord(InstallerState& state, InstallLog& log);
 StepResult ApplyDeletionRules(InstallerState& state, InstallLog& log);
 StepResult InstallFiles(InstallerState& state, InstallLog& log);
 StepResult AnnounceFonts(InstallerState& state, InstallLog& log);

@@ -134,6 +134,19 @@ TEST(InstallLog, ComponentRegistrationLinesOnlyInDetailedLog)
                                       "Registering Type Library \"C:\\S\\c.tlb\"...OK\r\n");
 }
 
+// What the installation found and leaves is no error: the person reads it in the
+// detailed log.
+TEST(InstallLog, FoundInPlaceLinesOnlyInDetailedLog)
+{
+    InstallLog log;
+    log.FileFound(String("C:\\App\\there.txt"));
+    log.SharedFileFound(String("C:\\S\\q.dll"));
+    EXPECT_TRUE(log.Succeeded());
+    EXPECT_EQ(Str(log.DetailedLog()), "C:\\App\\there.txt was there before: it stays when the product is removed.\r\n"
+                                      "C:\\S\\q.dll was there before without a count: counted once for the software "
+                                      "that put it there.\r\n");
+}
+
 TEST(InstallLog, ShortcutLinesByKind)
 {
     InstallLog log;

@@ -1,4 +1,5 @@
 #include "records/AssociationBackup.h"
+#include "records/RecordedFiles.h"
 #include "records/UninstallFile.h"
 #include "records/UninstallList.h"
 #include <gtest/gtest.h>
@@ -257,6 +258,54 @@ INSTANTIATE_TEST_SUITE_P(, UninstallFileReading,
         ReadCase{ "TooManyAssociations", "[Strings]\r\n[Associations]\r\n" + Repeated(".a~!~t~!~v\r\n", 501),
                   kUninstallFileTooManyAssociations, Repeated("A .a,t,v|", 500) }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files an earlier record listed -------------------------------------------------------
+
+struct RecordedCase {
+    const char* name;
+    const char* path;
+    bool listed;
+};
+
+class RecordedFilesLookup : public testing::TestWithParam<RecordedCase> {};
+
+// What the product's earlier record claims decides whether a file found in place is the
+// product's: only its file lines count, compared as Windows compares names.
+TEST_P(RecordedFilesLookup, OnlyListedFiles)
+{
+    UninstallFile record;
+    ASSERT_EQ(ReadUninstallFile(String("C:\\App\\keep.txt\r\n~C:\\App\\Data\r\nC:\\App\\Data\\b.ini\r\n"
+                                       "C:\\App\\..\\Windows\\win.ini\r\n"
+                                       "\r\n[Strings]\r\n~10\r\nC:\\App\\named.txt\r\n"),
+                                record),
+              kUninstallFileBadPath);
+    RecordedFiles files;
+    files.Take(record);
+    EXPECT_EQ(files.Lists(String(GetParam().path)), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecordedFilesLookup,
+    testing::Values(RecordedCase{ "ListedFile", "C:\\App\\keep.txt", true },
+                    RecordedCase{ "OtherCase", "c:\\app\\DATA\\B.INI", true },
+                    RecordedCase{ "NotListed", "C:\\App\\there.txt", false },
+                    RecordedCase{ "DirectoryLineIsNoFile", "C:\\App\\Data", false },
+                    RecordedCase{ "PrefixOfListed", "C:\\App\\keep.tx", false },
+                    RecordedCase{ "RefusedLine", "C:\\App\\..\\Windows\\win.ini", false },
+                    RecordedCase{ "MessageTextIsNoFile", "C:\\App\\named.txt", false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordedFiles, TakingAnotherRecordForgetsTheFirst)
+{
+    UninstallFile first;
+    UninstallFile second;
+    (void)ReadUninstallFile(String("C:\\App\\one.txt\r\n\r\n[Strings]\r\n"), first);
+    (void)ReadUninstallFile(String("C:\\App\\two.txt\r\n\r\n[Strings]\r\n"), second);
+    RecordedFiles files;
+    files.Take(first);
+    files.Take(second);
+    EXPECT_FALSE(files.Lists(String("C:\\App\\one.txt")));
+    EXPECT_TRUE(files.Lists(String("C:\\App\\two.txt")));
+}
 
 TEST(FillInMessage, RecordTextIsNeverAFormat)
 {

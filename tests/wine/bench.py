@@ -105,13 +105,14 @@ class Prefix(_prefix.Prefix):
     def __init__(self, windows_version=None, persistent_server=True):
         super().__init__(TEMPLATE, _Display.get(), windows_version, persistent_server, scratch=BENCH_DIR)
 
-    def run(self, program, args="", answers=(), timeout=30, directory=r"C:\test"):
+    def run(self, program, args="", answers=(), timeout=30, directory=r"C:\test", current=None):
         """Runs a program in the prefix and watches its dialogs.
 
         `program` is a host file (copied into `directory` under its own name) or a
         Windows path already in the prefix. `answers` answer the dialogs in order:
-        "default", "leave", "id N", "button TEXT". The run may take scaled(timeout)
-        seconds."""
+        "default", "leave", "id N", "button TEXT". `current` is the Windows folder the
+        program starts in (otherwise wherever the test runs, which Wine shows under Z:).
+        The run may take scaled(timeout) seconds."""
         limit = milliseconds(timeout)
         if os.path.isabs(program) and os.path.exists(program):
             program = self.put(program, directory + "\\" + os.path.basename(program))
@@ -126,6 +127,7 @@ class Prefix(_prefix.Prefix):
         result = RunResult()
         try:
             subprocess.run(["wine", watcher, r"C:\bench\script.txt", r"C:\bench\report.txt"], env=self.env,
+                           cwd=self.host_path(current) if current else None,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=limit / 1000 + scaled(30))
         except subprocess.TimeoutExpired:
             result.timed_out = True

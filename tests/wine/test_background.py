@@ -1,11 +1,15 @@
 """The background window under Wine, read back from screenshots of the Xvfb screen: the
 gradient, the plain fill and the banded fallback, the picture at full and half size, the
-title at every position with and without its shadow, and pictures that cannot be drawn."""
+title at every position with and without its shadow, a title of two lines at the bottom,
+pictures that cannot be drawn, and the window of real packages: over the work area, over
+the whole screen, or none."""
 
 import os
 import struct
 
 import bench
+import inspector
+import package
 import screen
 
 # 1000 pixels high: the banded gradient then draws 3-pixel bands.
@@ -17,6 +21,25 @@ PLAIN = (0x40, 0x60, 0x40)
 YELLOW = (0xff, 0xff, 0x00)
 BLACK = (0, 0, 0)
 RED, BLUE, GREEN, WHITE = (255, 0, 0), (0, 0, 255), (0, 255, 0), (255, 255, 255)
+
+
+WS_MAXIMIZE = 0x01000000
+
+# A package that asks its opening question over its background and installs nothing
+# when the answer is No.
+PACKAGE = """
+[product]
+name = "%s"
+flags = [%s]
+[look]
+top_color = "%s"
+bottom_color = "%s"
+[files.a]
+source = "a.txt"
+[strings.English]
+1 = "Go?"
+65 = "Start"
+"""
 
 
 def colorref(rgb):
@@ -181,6 +204,68 @@ class BackgroundTest(bench.SharedPrefixTestCase):
                     self.assertEqual(shade[2:], (right + shadow, bottom + shadow))
                 else:
                     self.assertIsNone(shade)
+
+    def test_packages_with_full_screen_and_without_background(self):
+        scratch = package.Scratch()
+        self.addCleanup(scratch.close)
+        prefix = self.prefix
+        rows = [
+            # name, flags, whether the background window is maximized (None: it is not there)
+            ("Work Area", "", False),
+            ("Full Screen", '"FullScreen"', True),
+            ("No Background", '"NoBackground"', None),
+        ]
+        for name, flags, maximized in rows:
+            with self.subTest(name):
+                manifest = PACKAGE % (name, flags, "#%02X%02X%02X" % NAVY, "#%02X%02X%02X" % NAVY)
+                setup = scratch.package(name.replace(" ", ""), manifest, {"a.txt": b"a"})
+                running = prefix.start(setup)
+                look = inspector.Inspector(prefix, "exe:" + os.path.basename(setup))
+                windows = look.windows(["wait", "box:Start", 120])
+                # The question stands in the middle; the corners show what is behind it.
+                corners = ((0, 0), (WIDTH - 1, 0), (0, HEIGHT - 1), (WIDTH - 1, HEIGHT - 1))
+                shot = screen.settled(lambda shot: maximized is None or shot.pixel(0, 0) == NAVY)
+                look.run(["click", "box:Start", 7])
+                self.assertIsNotNone(running.wait(60))
+                background = [w for w in windows if w["class"] == "QOX Window Class"]
+                if maximized is None:
+                    self.assertEqual(background, [])
+                    self.assertIsNone(shot.box(NAVY))
+                    continue
+                self.assertEqual(len(background), 1, windows)
+                self.assertEqual(background[0]["rect"], [0, 0, WIDTH, HEIGHT])
+                self.assertEqual(bool(background[0]["style"] & WS_MAXIMIZE), maximized)
+                self.assertEqual([shot.pixel(x, y) for x, y in corners], [NAVY] * 4)
+
+    def test_multi_line_title_at_the_bottom(self):
+        # Every line is on screen: the block of lines, not its first line, stands on the
+        # bottom edge, each line at its horizontal place.
+        prefix = self.prefix
+        for position in (4, 5, 6):
+            with self.subTest(position=position):
+                shot = self.show(prefix, [("top", colorref(NAVY)), ("bottom", colorref(NAVY)),
+                                          ("title", r"Wide First Line\r\nLast"), ("title-color", colorref(YELLOW)),
+                                          ("position", position), ("shadow", 0)])
+                title = shot.box(YELLOW)
+                rows = [y for y in range(title[1], title[3] + 1) if shot.box(YELLOW, (0, y, WIDTH, y + 1))]
+                gaps = [(a, b) for a, b in zip(rows, rows[1:]) if b - a > 1]
+                self.assertEqual(len(gaps), 1, "two lines, one gap between them: %r" % gaps)
+                split = gaps[0][1]
+                first = shot.box(YELLOW, (0, 0, WIDTH, split))
+                last = shot.box(YELLOW, (0, split, WIDTH, HEIGHT))
+                self.assertGreater(last[3], HEIGHT - 24)
+                self.assertLessEqual(last[3], HEIGHT - 2)
+                self.assertGreater(last[1] - first[1], 20, "a line's height apart")
+                self.assertGreater(first[2] - first[0], 3 * (last[2] - last[0]))
+                # The lines start together; the widest places the block.
+                self.assertLessEqual(abs(first[0] - last[0]), 6, (first, last))
+                if position == 4:
+                    self.assertLess(first[0], 12)
+                elif position == 5:
+                    self.assertLessEqual(abs((first[0] + first[2]) / 2 - WIDTH / 2), 8)
+                else:
+                    self.assertGreater(first[2], WIDTH - 16)
+                    self.assertLessEqual(first[2], WIDTH - 3)
 
     def test_long_title_shrinks_to_fit(self):
         # The same letters, so that the heights of the glyphs compare.

@@ -82,6 +82,12 @@ def detailed_log(log):
     return log.split("\r\n\r\n", 1)[1]
 
 
+def listed_for_removal(prefix, directory):
+    """The file list of the product's Uninstall.DAT: a line each."""
+    record = prefix.read(directory + r"\Uninstall.DAT").decode("latin-1")
+    return record.split("\r\n\r\n\r\n[Strings]")[0].split("\r\n")
+
+
 class AutomaticInstalls(bench.SharedPrefixTestCase):
     """Installations that each go to their own directory under their own name, so that
     they share one prefix."""
@@ -384,7 +390,8 @@ class ReplaceRules(bench.WineTestCase):
                      r"C:\Rules\equal.dll was not installed because its version is not newer."),
                     ("destination 7 newer version, older date: kept", r"C:\windows\system32\quoxnewer.dll", library,
                      r"C:\windows\system32\quoxnewer.dll was not installed because its date is not newer."),
-                    ("condition 12 on an existing file: kept", r"C:\Rules\keep.txt", b"present", None),
+                    ("condition 12 on an existing file: kept, and it stays", r"C:\Rules\keep.txt", b"present",
+                     r"C:\Rules\keep.txt was there before: it stays when the product is removed."),
                     ("readme.new: renamed in its place", r"C:\Rules\readme.new", packaged["readme.txt"],
                      r"readme.new -> C:\Rules\readme.new"),
                     ("%SystemDir%\\: the system directory, own name", r"C:\windows\system32\quoxsys.txt",
@@ -407,13 +414,12 @@ class ReplaceRules(bench.WineTestCase):
                 self.assertEqual(os.path.getmtime(p.host_path(r"C:\Rules\sub\hidden.txt")), MAY_2024)
                 # Nothing failed: the error report is the success message.
                 self.assertTrue(log.endswith("\r\nInstallation Complete\r\n\r\n"), log)
-                # What the uninstaller is to remove: the product's files, kept ones
-                # included, with the new directory before its file; not the shared or
-                # system files.
-                listed = p.read(r"C:\Rules\Uninstall.DAT").decode("latin-1").split("\r\n\r\n\r\n[Strings]")[0]
-                self.assertEqual(listed.split("\r\n"), [
-                    r"C:\Rules\equal.dll", r"C:\Rules\keep.txt", r"C:\Rules\readme.new", r"~C:\Rules\sub",
-                    r"C:\Rules\sub\hidden.txt"])
+                # What the uninstaller is to remove: the files the product wrote, with the
+                # new directory before its file; not the ones it found and kept (which
+                # the log says stay), nor the shared or system files.
+                self.assertIn(r"C:\Rules\equal.dll was there before: it stays when the product is removed.", lines)
+                self.assertEqual(listed_for_removal(p, r"C:\Rules"), [
+                    r"C:\Rules\readme.new", r"~C:\Rules\sub", r"C:\Rules\sub\hidden.txt"])
                 attributes = FILES.run(self, p, [r"attrs|C:\Rules\sub\hidden.txt"])[0]
                 # Wine shows every file as archived, whatever was set.
                 self.assertEqual(int(attributes) & ~ARCHIVE, READ_ONLY | HIDDEN, attributes)

@@ -2,7 +2,10 @@
 (which answers every dialog in turn) and windowinspector.exe: the dialogs in their
 order, the language choice and the title that follows it, the directory loop with each
 of its checks, the progress dialog's Cancel, the refusals before the directory choice
-(Windows version, master product, reinstallation) and the volume files."""
+(Windows version, master product, reinstallation), the volume files, and the paths a
+person takes through a real package: a folder that cannot be made, a network or relative
+folder, going over an earlier installation without a question, a package that runs
+automatically, and the table's own licence and readme."""
 
 import os
 import shutil
@@ -13,6 +16,7 @@ import inspector
 import package
 import screen
 import snapshot
+from test_unattended import clear_reports, find_report
 from inspector import box_text, control
 
 ERROR_TEXTS = {
@@ -160,6 +164,111 @@ source = "also empty.txt"
         self.assertEqual(self.prefix.read(r"C:\Chosen Place\empty.txt"), b"")
         for refused in (r"C:\Brand New", r"C:\Folders Default", r"C:\Equal"):
             self.assertFalse(self.prefix.exists(refused), refused)
+
+    def test_paths_people_take(self):
+        p = self.prefix
+        # An earlier installation of "Again" that the package goes over without asking.
+        p.edit_registry("system.reg", r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Again",
+                        "InstallLocation", r"C:\Again Before")
+        p.write(r"C:\Again Before\old.txt", "old")
+        # A file where a folder of the chosen path would have to be made.
+        p.write(r"C:\Blocker", "a file")
+        clear_reports(p)
+        p.warm_up()
+        texts = {1: "Go?", 65: "Start", 21: "Problem", 23: "Create %s", 24: "Folder", 25: "Cannot make",
+                 44: "Licence", 50: "Read", 54: "Progress"}
+        blocked = "Cannot make\r\nC:\\Blocker\\App\r\n\r\n"
+        # Yes to the opening question, then the licence and the readme accepted.
+        agreed = ["id 6", "id 1001", "id 1001"]
+        seen = [("Start", "Go?"), ("Licence", ""), ("Read", "")]
+        rows = [
+            # name, product, flags, arguments, answers, boxes and dialogs but the progress
+            # dialog (a text ending in a blank line goes on with the system's reason),
+            # where the file lands (None: nothing at all is written)
+            ("a folder that cannot be made is told and asked again", "Blocked", '"AskDirectory"',
+             r'/d:"C:\Blocker\App"', agreed + ["default", "default", "id 1003"],
+             seen + [("Folder", ""), ("Problem", blocked), ("Folder", "")], None),
+            ("a folder that cannot be made ends an automatic run", "BlockedAuto", '"AskDirectory"',
+             r'/a /d:"C:\Blocker\App"', [], [], None),
+            ("a network folder is taken without NoNetworkPaths", "Network", '"AskDirectory", "ConfirmDirectory"',
+             r'/d:"\\server\share\App"', agreed + ["default", "id 7", "id 1003"],
+             seen + [("Folder", ""), ("Folder", r"Create \\server\share\App"), ("Folder", "")], None),
+            ("no reinstall question", "Again", '"UninstallSupport", "NoReinstallQuestion"', "", agreed, seen,
+             r"C:\Again Before\a.txt"),
+            ("ForceAutomatic shows nothing without /a", "Forced", '"ForceAutomatic", "AskDirectory"', "", [], [],
+             r"C:\Forced\a.txt"),
+            # A relative folder is taken from where the installer was started.
+            ("a relative /d: in automatic mode", "RelAuto", "", r"/a /d:Rel\Auto", [], [],
+             r"C:\test\Rel\Auto\a.txt"),
+            ("a relative /d: in the folder dialog", "RelAsked", '"AskDirectory"', r"/d:Rel\Asked",
+             agreed + ["default"], seen + [("Folder", "")], r"C:\test\Rel\Asked\a.txt"),
+        ]
+        for name, product, flags, args, answers, boxes, lands in rows:
+            with self.subTest(name):
+                manifest = """
+[product]
+name = "%s"
+flags = [%s]
+[directories]
+default = "C:\\\\%s"
+[install]
+licenses = ["licence.txt"]
+readmes = ["readme.txt"]
+[files.a]
+source = "a.txt"
+""" % (product, ", ".join(f for f in (flags, '"NoSuccessMessage"') if f), product) + strings_table(texts)
+                setup = self.package(product.lower(), manifest, {"a.txt": b"a", "licence.txt": b"Licence text",
+                                                                 "readme.txt": b"Readme text"})
+                before = snapshot.take(p) if lands is None else None
+                result = p.run(setup, args, answers, timeout=60, current=r"C:\test")
+                self.assertEqual(result.exit_code, 1)
+                shown = [(b.caption, b.text) for b in result.boxes if b.caption != "Progress"]
+                self.assertEqual(len(shown), len(boxes), shown)
+                for (caption, text), (want_caption, want_text) in zip(shown, boxes):
+                    self.assertEqual(caption, want_caption, shown)
+                    if want_text.endswith("\r\n\r\n"):
+                        self.assertTrue(text.startswith(want_text) and len(text) > len(want_text), text)
+                    else:
+                        self.assertEqual(text, want_text)
+                report = find_report(p, product + " Setup")
+                clear_reports(p)
+                if "/a" in args or "ForceAutomatic" in flags:
+                    # An automatic run tells only its report why it ended.
+                    self.assertIsNotNone(report)
+                    self.assertEqual(report.startswith(product + " Setup: failed"), lands is None, report)
+                else:
+                    self.assertIsNone(report)
+                if lands is not None:
+                    self.assertEqual(p.read(lands), b"a")
+                    continue
+                if report is not None:
+                    self.assertIn("Cannot make", report)
+                    self.assertIn(r"C:\Blocker\App", report)
+                self.assertEqual(p.read(r"C:\Blocker"), b"a file")
+                self.assertEqual(snapshot.differences(before, snapshot.take(p)), [])
+
+    def test_licence_and_readme_of_the_table_come_first(self):
+        manifest = """
+[product]
+name = "Documents"
+[install]
+licenses = ["licence.txt"]
+readmes = ["readme.txt"]
+[files.a]
+source = "a.txt"
+""" + strings_table({1: "Go?", 65: "Start", 63: "TableLicence", 64: "TableReadme"})
+        setup = self.package("documents", manifest, {"a.txt": b"a", "licence.txt": b"FileLicence",
+                                                     "readme.txt": b"FileReadme"})
+        running, look = self.start(setup)
+        look.run(["wait", "box:Start", 120], ["click", "box:Start", 6])
+        # Each text waited for in its turn: one shown out of order never comes.
+        steps = []
+        for text, button in (("TableLicence", 1001), ("FileLicence", 1001), ("TableReadme", 1001),
+                             ("FileReadme", 1003)):
+            steps += [["waittext", "has:1005", 1005, text, 60], ["click", "has:1005", button]]
+        look.run(*steps)
+        self.assertIsNotNone(running.wait(60))
+        self.assertFalse(self.prefix.exists(r"C:\Program Files\Documents"))
 
     def test_low_disk_space_question(self):
         manifest = '''

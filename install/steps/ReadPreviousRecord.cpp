@@ -1,7 +1,9 @@
-// Over an earlier installation of the product, the folders that installation made (the
-// publisher's folder above the install directory, a Start Menu group's parents) are
-// there now only because of it: they stay listed in the new record, so that the
-// product's removal still takes them away once they are empty.
+// Over an earlier installation of the product, its Uninstall.DAT says what of what is
+// there now is the product's. The folders that installation made (the publisher's
+// folder above the install directory, a Start Menu group's parents) are there only
+// because of it: they stay listed in the new record, so that the product's removal
+// still takes them away once they are empty. Its files are kept in the state: a file
+// the new installation only finds in place is the product's when they include it.
 #include "install/InstallerState.h"
 #include "install/steps/InstallStep.h"
 #include "records/UninstallFile.h"
@@ -10,9 +12,9 @@
 #include "system/FileOperations.h"
 #include "system/Path.h"
 
-StepResult KeepPreviousFolders(InstallerState& state, InstallLog&)
+StepResult ReadPreviousRecord(InstallerState& state, InstallLog&)
 {
-    const PreviousInstallation& previous = state.previous;
+    PreviousInstallation& previous = state.previous;
     if (!previous.reinstall)
         return StepResult::GoOn;
     String text;
@@ -21,6 +23,7 @@ StepResult KeepPreviousFolders(InstallerState& state, InstallLog&)
         return StepResult::GoOn;
     UninstallFile record;
     (void)ReadUninstallFile(text, record);
+    previous.files.Take(record);
     for (const String& directory : record.directories) {
         if (DirectoryExists(directory))
             state.lists.madeFolders.Append(directory);
