@@ -170,6 +170,20 @@ class Changes:
                 self.changed_values.append(entry)
 
 
+def _report_paths(changes):
+    return [path for path in changes.added_files + changes.changed_files if _is_report(path)]
+
+
+def _report_text(prefix, changes, suffix):
+    """The text of the automatic run's report whose name ends with `suffix` among the
+    files a run added or changed, with Unix line ends; None when it left none."""
+    text = None
+    for path in _report_paths(changes):
+        if path.lower().endswith(suffix):
+            text = prefix.read("C:\\" + path).decode("latin-1").replace("\r\n", "\n").strip()
+    return text or None
+
+
 def churn_between(before, after):
     """Every path and registry entry that changed while a program that does nothing ran."""
     found = set()
@@ -234,12 +248,9 @@ def check_version(setup, version, display, keep):
         facts["boxes"] += boxes
         installed = take()
         changes = Changes(before, installed, churn)
-        reports = [path for path in changes.added_files + changes.changed_files if _is_report(path)]
-        report_lines = []
-        for path in reports:
-            if path.lower().endswith(" setup.log"):
-                report_lines = prefix.read("C:\\" + path).decode("latin-1").replace("\r\n", "\n").strip().split("\n")
-        facts["install_report"] = "\n".join(report_lines) or None
+        setup_report = _report_text(prefix, changes, " setup.log")
+        report_lines = setup_report.split("\n") if setup_report else []
+        facts["install_report"] = setup_report
         facts["files"] = [{"path": "C:\\" + p, "size": installed[0][p][0]}
                           for p in changes.added_files if not _is_report(p)]
         facts["folders"] = ["C:\\" + p for p in changes.added_folders]
@@ -283,11 +294,8 @@ def check_version(setup, version, display, keep):
         facts["boxes"] += boxes
         after = take()
         left = Changes(before, after, churn)
-        report_paths = [p for p in left.added_files + left.changed_files if _is_report(p)]
-        facts["reports"] = ["C:\\" + p for p in report_paths]
-        for path in report_paths:
-            if path.lower().endswith(" uninstall.log"):
-                facts["uninstall_report"] = prefix.read("C:\\" + path).decode("latin-1").replace("\r\n", "\n").strip()
+        facts["reports"] = ["C:\\" + p for p in _report_paths(left)]
+        facts["uninstall_report"] = _report_text(prefix, left, " uninstall.log")
         facts["left"] = {
             "files": ["C:\\" + p for p in left.added_files if not _is_report(p)],
             "folders": ["C:\\" + p for p in left.added_folders],
